@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The real tray end to end: an XEmbed tray host on the virtual X server, the
+# program's icon in it, a click that shows the bar under the icon and a second
+# click that hides it. Needs DISPLAY (the test command runs ctest in xvfb-run).
+set -u
+[ -n "${DISPLAY:-}" ] || { echo "no X display: run it through the test command"; exit 77; }
+program="$1"
+work=$(mktemp -d)
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb
+cleanup() { kill "${app:-}" "${tray:-}" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+trayer --edge top --align right --widthtype request --height 22 --SetDockType true &
+tray=$!
+for _ in $(seq 50); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
+"$program" >"$work/log" 2>&1 &
+app=$!
+
+# The icon is the embedded window of ours inside the tray.
+icon=""
+for _ in $(seq 100); do
+    for w in $(xdotool search --class quiverlane 2>/dev/null); do
+        read -r _ x y wd ht < <(xdotool getwindowgeometry --shell "$w" | tr '\n' ' ' |
+            sed -E 's/WINDOW=([0-9]+) X=([0-9]+) Y=([0-9]+) WIDTH=([0-9]+) HEIGHT=([0-9]+).*/\1 \2 \3 \4 \5/')
+        if [ "${ht:-0}" -le 32 ] && [ "${wd:-0}" -le 32 ]; then icon="$x $y $wd $ht"; fi
+    done
+    [ -n "$icon" ] && break
+    sleep 0.1
+done
+[ -n "$icon" ] || fail "the icon never appeared in the tray"
+read -r ix iy iw ih <<<"$icon"
+echo "icon at $ix,$iy size ${iw}x$ih"
+
+bar_geometry() {
+    for w in $(xdotool search --onlyvisible --class quiverlane 2>/dev/null); do
+        g=$(xdotool getwindowgeometry --shell "$w" | tr '\n' ' ')
+        wd=$(sed -E 's/.*WIDTH=([0-9]+).*/\1/' <<<"$g")
+        [ "$wd" -gt 32 ] && sed -E 's/.*X=([0-9]+) Y=([0-9]+) WIDTH=([0-9]+) HEIGHT=([0-9]+).*/\1 \2 \3 \4/' <<<"$g" && return
+    done
+}
+
+xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+for _ in $(seq 50); do [ -n "$(bar_geometry)" ] && break; sleep 0.1; done
+read -r bx by bw bh <<<"$(bar_geometry)"
+[ -n "${bx:-}" ] || fail "the first click did not show the bar"
+echo "bar at $bx,$by size ${bw}x$bh"
+[ "$by" -eq $((iy + ih)) ] || fail "the bar's top ($by) is not the icon's bottom ($((iy + ih)))"
+if [ $((ix + bw)) -le 1280 ]; then
+    [ "$bx" -eq "$ix" ] || fail "the bar is not left-aligned with the icon"
+else
+    [ $((bx + bw)) -eq $((ix + iw)) ] || fail "the bar is not right-aligned with the icon"
+fi
+
+sleep 0.5 # a later click, not a double click
+xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
+for _ in $(seq 50); do [ -z "$(bar_geometry)" ] && break; sleep 0.1; done
+[ -z "$(bar_geometry)" ] || fail "the second click did not hide the bar"
+echo "1 passed, 0 failed"
