@@ -1,0 +1,77 @@
+#include "platform/TaskbarPresence.h"
+
+#include "platform/X11Session.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace TaskbarPresence {
+namespace {
+
+bool listed = true;
+
+bool isOrdinaryWindow(const QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    return window->isWindow() && (type == Qt::Window || type == Qt::Dialog);
+}
+
+// The window manager keeps _NET_WM_STATE of a mapped window; it is asked to change it.
+void apply(QWidget* window) {
+    xcb_connection_t* connection = X11Session::connection();
+    if (!connection || !window->windowHandle() || !isOrdinaryWindow(window))
+        return;
+    static const xcb_atom_t state = X11Session::atom("_NET_WM_STATE");
+    static const xcb_atom_t skipTaskbar = X11Session::atom("_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t skipPager = X11Session::atom("_NET_WM_STATE_SKIP_PAGER");
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(window->winId());
+    request.type = state;
+    request.data.data32[0] = listed ? 0 : 1; // remove : add
+    request.data.data32[1] = skipTaskbar;
+    request.data.data32[2] = skipPager;
+    request.data.data32[3] = 1; // from an application
+    xcb_send_event(connection, 0, X11Session::root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+}
+
+// Windows that appear later take the same state once they are on screen.
+class ShowWatcher : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow())
+                QMetaObject::invokeMethod(
+                    widget, [widget] { apply(widget); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void setListed(bool shouldBeListed) {
+    static ShowWatcher* watcher = [] {
+        auto* made = new ShowWatcher;
+        qApp->installEventFilter(made);
+        return made;
+    }();
+    Q_UNUSED(watcher);
+    listed = shouldBeListed;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            apply(window);
+    }
+}
+
+bool isListed() {
+    return listed;
+}
+
+} // namespace TaskbarPresence
