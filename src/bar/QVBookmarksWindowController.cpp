@@ -14,6 +14,7 @@
 #include "platform/Applications.h"
 #include "platform/FileViewer.h"
 #include "platform/NotificationCenter.h"
+#include "platform/OpenPanel.h"
 #include "platform/PropertyList.h"
 #include "platform/Scheduler.h"
 #include "platform/SecurityScope.h"
@@ -23,17 +24,16 @@
 #include "toolkit/MWTableCellView.h"
 #include "toolkit/MWView.h"
 #include "toolkit/MWWindowHelpers.h"
+#include "toolkit/PasteboardTypes.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
@@ -125,18 +125,7 @@ QString toolTipForFile(const QVFilePtr& file) {
     return file->path();
 }
 
-// The pasteboard types of the drag, as MIME types. The desktop's own stand for
-// the system's types; ours carry the types only we read back.
-namespace DragType {
-const QString webURLsWithTitles = QStringLiteral("application/x-quiverlane-web-urls-with-titles");
-const QString urls = QStringLiteral("application/x-quiverlane-urls");
-const QString string = QStringLiteral("text/plain");
-const QString utf8PlainText = QStringLiteral("text/plain;charset=utf-8");
-const QString publicURL = QStringLiteral("application/x-quiverlane-public-url");
-const QString publicURLName = QStringLiteral("application/x-quiverlane-public-url-name");
-const QString mozillaURL = QStringLiteral("text/x-moz-url");
-const QString fileNames = QStringLiteral("text/uri-list");
-} // namespace DragType
+namespace DragType = PasteboardType;
 
 // Property lists hold arrays of values, not string lists.
 QVariantList arrayOf(const QStringList& strings) {
@@ -147,26 +136,6 @@ QByteArray propertyList(const QVariant& value) {
     PropertyList::Node node = PropertyList::fromValue(value);
     return PropertyList::toXml(node.get());
 }
-
-// Lets the open panel show only the way down to one location and that location.
-class OnlyLocationFilter : public QSortFilterProxyModel {
-public:
-    OnlyLocationFilter(QString path, QObject* parent)
-        : QSortFilterProxyModel(parent), path_(std::move(path)) {}
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
-        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
-        if (!files)
-            return false;
-        const QString path = files->filePath(files->index(row, 0, parent));
-        const QString folder = path.endsWith(u'/') ? path : path + u'/';
-        return path == path_ || path_.startsWith(folder);
-    }
-
-private:
-    QString path_;
-};
 
 bool opensPopup(const QVFile& file) {
     return (file.isDirectory() && !file.url().isEmpty()) ||
@@ -1018,13 +987,16 @@ bool QVBookmarksWindowController::panelShouldEnableURL(const QUrl& url) const {
 
 std::optional<QUrl> QVBookmarksWindowController::runAliasPanel() {
     const QFileInfo target(aliasDestinationURL_.toLocalFile());
-    QFileDialog panel(nullptr, aliasPanelMessage, target.absolutePath());
-    // Only our own dialog takes the filter that leaves the target alone to choose.
-    panel.setOption(QFileDialog::DontUseNativeDialog);
-    panel.setFileMode(target.isDir() ? QFileDialog::Directory : QFileDialog::ExistingFile);
-    panel.setLabelText(QFileDialog::Accept, QStringLiteral("Okay"));
-    panel.setProxyModel(new OnlyLocationFilter(target.absoluteFilePath(), &panel));
-    panel.selectUrl(aliasDestinationURL_);
+    OpenPanelOptions options;
+    options.message = aliasPanelMessage;
+    options.prompt = QStringLiteral("Okay");
+    options.canChooseFiles = !target.isDir();
+    options.canChooseDirectories = target.isDir();
+    options.directory = target.absolutePath();
+    options.selectedURL = aliasDestinationURL_;
+    options.onlyEnabledPath = target.absoluteFilePath();
+    std::unique_ptr<QFileDialog> owned(OpenPanel::make(options));
+    QFileDialog& panel = *owned;
     if (panel.exec() != QDialog::Accepted)
         return std::nullopt;
     const QList<QUrl> chosen = panel.selectedUrls();

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace Alert {
 namespace {
@@ -11,6 +13,9 @@ AnswerResponder& responder() {
     static AnswerResponder current;
     return current;
 }
+
+std::vector<QAbstractButton*> fill(QMessageBox& box, const AlertRequest& request);
+AlertAnswer answerOf(const QMessageBox& box, const std::vector<QAbstractButton*>& buttons);
 } // namespace
 
 QString suppressionButtonTitle() {
@@ -42,17 +47,51 @@ AlertAnswer runModalWithAnswer(const AlertRequest& request) {
         return answer;
     }
     QMessageBox box;
+    std::vector<QAbstractButton*> buttons = fill(box, request);
+    box.exec();
+    return answerOf(box, buttons);
+}
+
+void beginSheetModalForWindow(const AlertRequest& request, QWidget* window, SheetHandler handler) {
+    QPointer<QWidget> parent = window;
+    QTimer::singleShot(0, [request, parent, handler = std::move(handler)] {
+        if (responder()) {
+            const AlertAnswer answer = runModalWithAnswer(request);
+            handler(firstButtonReturn + answer.button, answer.suppressionButtonOn);
+            return;
+        }
+        auto* box = new QMessageBox(parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        const std::vector<QAbstractButton*> buttons = fill(*box, request);
+        QObject::connect(box, &QMessageBox::finished, box, [box, buttons, handler] {
+            const AlertAnswer answer = answerOf(*box, buttons);
+            handler(firstButtonReturn + answer.button, answer.suppressionButtonOn);
+        });
+        box->open();
+    });
+}
+} // namespace Alert
+
+namespace Alert {
+namespace {
+std::vector<QAbstractButton*> fill(QMessageBox& box, const AlertRequest& request) {
     box.setIcon(QMessageBox::Warning);
     box.setText(request.messageText);
     box.setInformativeText(request.informativeText);
     std::vector<QAbstractButton*> buttons;
     for (const QString& title : request.buttons)
         buttons.push_back(box.addButton(title, QMessageBox::AcceptRole));
-    if (!buttons.empty())
-        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    // With no buttons named, the platform's own single default button.
+    if (buttons.empty())
+        buttons.push_back(box.addButton(QMessageBox::Ok));
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
     if (request.showsSuppressionButton)
         box.setCheckBox(new QCheckBox(suppressionButtonTitle()));
-    box.exec();
+    return buttons;
+}
+
+AlertAnswer answerOf(const QMessageBox& box, const std::vector<QAbstractButton*>& buttons) {
     AlertAnswer answer;
     answer.button = int(buttons.size()) - 1;
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -62,4 +101,5 @@ AlertAnswer runModalWithAnswer(const AlertRequest& request) {
     answer.suppressionButtonOn = box.checkBox() && box.checkBox()->isChecked();
     return answer;
 }
+} // namespace
 } // namespace Alert

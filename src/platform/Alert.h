@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+class QWidget;
+
 struct AlertRequest {
     QString messageText;
     QString informativeText;
@@ -32,4 +34,12 @@ void setResponder(Responder responder); // empty: real alerts again
 // A responder that can also tick the suppression check box.
 using AnswerResponder = std::function<AlertAnswer(const AlertRequest&)>;
 void setAnswerResponder(AnswerResponder responder); // empty: real alerts again
+
+// The response code of the first button of an alert run as a sheet; the next
+// buttons follow it.
+constexpr int firstButtonReturn = 1000;
+using SheetHandler = std::function<void(int returnCode, bool suppressionButtonOn)>;
+// Attaches the alert to `window` on the next turn of the event loop, modal for
+// that window only; `handler` runs when the person answers.
+void beginSheetModalForWindow(const AlertRequest& request, QWidget* window, SheetHandler handler);
 } // namespace Alert

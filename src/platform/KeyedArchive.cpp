@@ -107,6 +107,13 @@ void KeyedArchiver::encodeDoubles(const char* key, const std::vector<double>& va
     add(key, writer_.array(elements));
 }
 
+void KeyedArchiver::encodeInt64s(const char* key, const std::vector<qint64>& values) {
+    std::vector<Ref> elements;
+    for (qint64 value : values)
+        elements.push_back(writer_.integer(value));
+    add(key, writer_.array(elements));
+}
+
 void KeyedArchiver::encodeObject(const char* key, const Archivable& object) {
     add(key, encodeNode(writer_, object));
 }
@@ -249,7 +256,17 @@ QByteArray KeyedUnarchiver::decodeData(const char* key) const {
 }
 
 std::vector<double> KeyedUnarchiver::decodeDoubles(const char* key) const {
-    std::vector<double> values;
+    return decodeNumbers<double>(key, Type::Real);
+}
+
+std::vector<qint64> KeyedUnarchiver::decodeInt64s(const char* key) const {
+    return decodeNumbers<qint64>(key, Type::Integer);
+}
+
+template <class Number>
+std::vector<Number> KeyedUnarchiver::decodeNumbers(const char* key,
+                                                   BinaryPropertyList::Type type) const {
+    std::vector<Number> values;
     const std::optional<Object> array = valueOfType(key, Type::Array);
     if (!array)
         return values;
@@ -257,9 +274,12 @@ std::vector<double> KeyedUnarchiver::decodeDoubles(const char* key) const {
     const quint64 count = document.count(*array);
     for (quint64 i = 0; i < count; ++i) {
         const Object item = document.element(*array, i);
-        if (document.type(item) != Type::Real)
+        if (document.type(item) != type)
             throw ArchiveDecodingError("expected numbers under " + std::string(key));
-        values.push_back(document.real(item));
+        if constexpr (std::is_same_v<Number, double>)
+            values.push_back(document.real(item));
+        else
+            values.push_back(document.integer(item));
     }
     return values;
 }

@@ -52,6 +52,7 @@ public:
     void encodeDouble(const char* key, double value);
     void encodeData(const char* key, const QByteArray& value);
     void encodeDoubles(const char* key, const std::vector<double>& values);
+    void encodeInt64s(const char* key, const std::vector<qint64>& values);
     void encodeObject(const char* key, const Archivable& object);
     void encodeObjects(const char* key, const std::vector<ArchivablePtr>& objects);
 
@@ -83,6 +84,7 @@ public:
     double decodeDouble(const char* key) const;
     QByteArray decodeData(const char* key) const;
     std::vector<double> decodeDoubles(const char* key) const;
+    std::vector<qint64> decodeInt64s(const char* key) const;
     ArchivablePtr decodeObject(const char* key) const;
     std::vector<ArchivablePtr> decodeObjects(const char* key) const;
 
@@ -127,6 +129,8 @@ private:
     static Result decodeDocument(const QByteArray& data,
                                  const std::function<Result(Context&, Object)>& decodeRoot);
     std::optional<Object> valueOfType(const char* key, BinaryPropertyList::Type type) const;
+    template <class Number>
+    std::vector<Number> decodeNumbers(const char* key, BinaryPropertyList::Type type) const;
 
     Context& context_;
     Object dictionary_;

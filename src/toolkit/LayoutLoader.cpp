@@ -1,6 +1,7 @@
 #include "toolkit/LayoutLoader.h"
 
 #include "platform/SystemLog.h"
+#include "toolkit/MWDeleteTableView.h"
 #include "toolkit/MWNoScrollView.h"
 #include "toolkit/MWView.h"
 
@@ -18,6 +19,8 @@ public:
             widget = view;
         } else if (className == u"MWNoScrollView") {
             widget = new MWNoScrollView(parent);
+        } else if (className == u"MWDeleteTableView") {
+            widget = new MWDeleteTableView(parent);
         }
         if (!widget)
             return QUiLoader::createWidget(className, parent, name);

@@ -10,6 +10,13 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include <ostream>
+
+// Test failures show strings as text.
+inline void PrintTo(const QString& string, std::ostream* out) {
+    *out << '"' << string.toStdString() << '"';
+}
+
 namespace TestSupport {
 
 // Runs the event loop until `done` holds or `timeoutMs` passes; answers `done()`.

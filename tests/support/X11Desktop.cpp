@@ -166,4 +166,52 @@ bool TestKeyboard::grabOnRoot(quint32 keySymbol, uint16_t modifiers) {
     return error == nullptr;
 }
 
+OtherProgram::OtherProgram(const QString& program, const QStringList& arguments) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(program, arguments);
+}
+
+OtherProgram::~OtherProgram() {
+    process_.terminate();
+    if (!process_.waitForFinished(3000))
+        process_.kill();
+    process_.waitForFinished(3000);
+}
+
+std::optional<QList<QByteArray>> OtherProgram::waitUntilReady(int timeoutMs) {
+    const bool ready = processEventsUntil(
+        [this] {
+            output_ += process_.readAllStandardOutput();
+            return output_.startsWith("ready ") && output_.contains('\n');
+        },
+        timeoutMs);
+    if (!ready)
+        return std::nullopt;
+    return output_.left(output_.indexOf('\n')).mid(6).trimmed().split(' ');
+}
+
+TestPointer::TestPointer() : connection_(xcb_connect(nullptr, nullptr)) {}
+
+TestPointer::~TestPointer() {
+    xcb_disconnect(connection_);
+}
+
+void TestPointer::moveTo(int x, int y) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(x),
+                        int16_t(y), 0);
+    xcb_flush(connection_);
+}
+
+void TestPointer::press(uint8_t button) {
+    xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection_);
+}
+
+void TestPointer::release(uint8_t button) {
+    xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                        0);
+    xcb_flush(connection_);
+}
+
 } // namespace TestSupport

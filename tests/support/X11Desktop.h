@@ -4,6 +4,7 @@
 #include <QString>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <xcb/xcb.h>
 
 namespace TestSupport {
@@ -54,6 +55,34 @@ private:
     xcb_keycode_t keycode(quint32 keySymbol) const;
     void fake(uint8_t type, quint32 keySymbol);
 
+    xcb_connection_t* connection_ = nullptr;
+};
+
+// Another program, in a process of its own for the life of the object, that says
+// "ready <words>" on standard output once it is there.
+class OtherProgram {
+public:
+    OtherProgram(const QString& program, const QStringList& arguments);
+    ~OtherProgram();
+    // The words after "ready", once said; none when it says nothing in time.
+    std::optional<QList<QByteArray>> waitUntilReady(int timeoutMs = 10000);
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+// The pointer as XTEST drives it, on a connection of its own: what a user's mouse does.
+class TestPointer {
+public:
+    TestPointer();
+    ~TestPointer();
+    // To a point of the screen, in the root window's pixels.
+    void moveTo(int x, int y);
+    void press(uint8_t button = 1);
+    void release(uint8_t button = 1);
+
+private:
     xcb_connection_t* connection_ = nullptr;
 };
 

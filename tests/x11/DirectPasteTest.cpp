@@ -25,28 +25,14 @@ namespace {
 // The text field of another program, in a process of its own.
 class PasteTarget {
 public:
-    PasteTarget() {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(QUIVERLANE_PASTE_TARGET), {output_.file("received")});
-    }
-    ~PasteTarget() {
-        process_.terminate();
-        if (!process_.waitForFinished(3000))
-            process_.kill();
-        process_.waitForFinished(3000);
-    }
+    PasteTarget() : program_(QStringLiteral(QUIVERLANE_PASTE_TARGET), {output_.file("received")}) {}
 
     // Waits until its field has the focus and its window is the active one.
     bool waitUntilInFront() {
-        const bool ready = processEventsUntil(
-            [this] {
-                line_ += process_.readAllStandardOutput();
-                return line_.startsWith("ready ") && line_.endsWith('\n');
-            },
-            10000);
+        const std::optional<QList<QByteArray>> ready = program_.waitUntilReady();
         if (!ready)
             return false;
-        window_ = FrontmostWindow::WindowId(line_.mid(6).trimmed().toULong());
+        window_ = FrontmostWindow::WindowId(ready->value(0).toULong());
         return processEventsUntil([this] { return FrontmostWindow::active() == window_; });
     }
     FrontmostWindow::WindowId window() const { return window_; }
@@ -54,8 +40,7 @@ public:
 
 private:
     Folder output_;
-    QProcess process_;
-    QByteArray line_;
+    OtherProgram program_;
     FrontmostWindow::WindowId window_ = 0;
 };
 
