@@ -151,11 +151,16 @@ TEST(PreviewPanel, ShowsEachKindOfFileAsItsContentAllows) {
 }
 
 TEST(PreviewPanel, AnUnreadableFileShowsItsIconAndPath) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
     Folder folder;
-    const QString secret = folder.write("secret.txt", "hidden words\n");
-    ASSERT_EQ(::chmod(secret.toUtf8().constData(), 0), 0);
+    QString secret;
+    if (::geteuid() == 0) {
+        // Root opens every file; this one it opens but cannot read (its first
+        // bytes are an address nothing is mapped at).
+        secret = folder.link("secret.txt", QStringLiteral("/proc/self/mem"));
+    } else {
+        secret = folder.write("secret.txt", "hidden words\n");
+        ASSERT_EQ(::chmod(secret.toUtf8().constData(), 0), 0);
+    }
     PreviewPanel panel;
     RecordingSource source;
     source.showPath(secret);
