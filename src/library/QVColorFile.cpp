@@ -1,6 +1,7 @@
 #include "library/QVColorFile.h"
 
 #include "library/ColorUtilities.h"
+#include "library/LibraryArchive.h"
 
 #include <QFile>
 #include <QPixmap>
@@ -28,6 +29,8 @@ void QVColorFile::readFile() {
     QFile file(path());
     if (!file.open(QIODevice::ReadOnly))
         return;
+    // A swatch may be read before anything else has needed the library's classes.
+    registerLibraryArchiveClasses();
     try {
         const ArchivablePtr root = KeyedUnarchiver::unarchiveObject(file.readAll());
         if (auto color = std::dynamic_pointer_cast<MWColor>(root))

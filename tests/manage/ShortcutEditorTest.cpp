@@ -61,6 +61,7 @@ TEST_F(ShortcutEditor, EachRowSaysWhatItsShortcutIs) {
     QVFilePtr snippet = LocalItems::addTextSnippet("Greeting", "Hello there");
     QVFilePtr swatch = LocalItems::addColorSwatch("Sky", MWColor::rgb(0.2, 0.4, 0.8));
     ASSERT_TRUE(bookmark && snippet && swatch);
+    ASSERT_EQ(std::static_pointer_cast<QVColorFile>(swatch)->tooltip(), "#3366CC");
     ASSERT_TRUE(missing->hasError());
     ASSERT_TRUE(alias->isAlias());
     ASSERT_TRUE(missing->errorMessage().isEmpty());
