@@ -58,7 +58,9 @@ void MWDeleteTableView::selectRowIndexes(const std::vector<int>& rows) {
 }
 
 void MWDeleteTableView::reloadData() {
-    const std::vector<int> selected = selectedRowIndexes();
+    // As last selected: the controller's rows may have changed already, and Qt's
+    // selection answers only for rows the model still has.
+    const std::vector<int> selected = lastSelectedRows_;
     if (auto* data = qobject_cast<MWTableDataModel*>(model()))
         data->reloadData();
     Q_EMIT reloaded();
@@ -66,15 +68,17 @@ void MWDeleteTableView::reloadData() {
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(kept),
                  [rows = numberOfRows()](int row) { return row < rows; });
     // A reset drops the selection without a word: say so when nothing comes back.
-    if (kept.empty() && !selected.empty())
+    if (kept.empty() && !selected.empty()) {
+        lastSelectedRows_.clear();
         Q_EMIT selectionDidChange();
-    else
+    } else
         selectRowIndexes(kept);
 }
 
 void MWDeleteTableView::selectionChanged(const QItemSelection& selected,
                                          const QItemSelection& deselected) {
     QTableView::selectionChanged(selected, deselected);
+    lastSelectedRows_ = selectedRowIndexes();
     Q_EMIT selectionDidChange();
 }
 

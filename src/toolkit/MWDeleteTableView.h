@@ -109,4 +109,5 @@ private:
     Qt::DropActions sourceOperationMask_ = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
     int clickedRow_ = -1;
     std::optional<DropProposal> dropProposal_;
+    std::vector<int> lastSelectedRows_;
 };

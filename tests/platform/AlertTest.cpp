@@ -1,10 +1,13 @@
 #include "platform/Alert.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -77,6 +80,57 @@ TEST(Alert, ResponderOfEitherKindStandsInForThePerson) {
     EXPECT_FALSE(Alert::runModalWithAnswer(request).suppressionButtonOn)
         << "nobody can tick a box that was not shown";
     Alert::setResponder({});
+}
+
+} // namespace
+
+namespace {
+
+TEST(AlertSheet, ComesUpOnItsWindowOnTheNextTurnAndAnswersWithResponseCodes) {
+    QWidget window;
+    window.show();
+    struct Case {
+        int button;
+        bool tick;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.button);
+        std::optional<std::pair<int, bool>> answer;
+        Alert::beginSheetModalForWindow(
+            {"Delete?", "Really.", {"Delete", "Cancel"}, true}, &window,
+            [&](int code, bool suppress) { answer = std::make_pair(code, suppress); });
+        EXPECT_EQ(window.findChild<QMessageBox*>(), nullptr) << "not before the next turn";
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(TestSupport::processEventsUntil([&] {
+            box = window.findChild<QMessageBox*>();
+            return box && box->isVisible();
+        }));
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(box->text(), "Delete?");
+        box->checkBox()->setChecked(c.tick);
+        box->buttons().at(c.button)->click();
+        ASSERT_TRUE(TestSupport::processEventsUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer->first, Alert::firstButtonReturn + c.button);
+        EXPECT_EQ(answer->second, c.tick);
+        TestSupport::processEventsUntil([&] { return !window.findChild<QMessageBox*>(); });
+    }
+}
+
+TEST(AlertSheet, WithoutButtonsNamedOffersTheDefaultOne) {
+    QWidget window;
+    window.show();
+    std::optional<int> code;
+    Alert::beginSheetModalForWindow({"Please enter a group name", {}, {}}, &window,
+                                    [&](int returnCode, bool) { code = returnCode; });
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(TestSupport::processEventsUntil([&] {
+        box = window.findChild<QMessageBox*>();
+        return box && box->isVisible();
+    }));
+    ASSERT_EQ(box->buttons().size(), 1);
+    box->buttons().front()->click();
+    ASSERT_TRUE(TestSupport::processEventsUntil([&] { return code.has_value(); }));
+    EXPECT_EQ(*code, Alert::firstButtonReturn);
 }
 
 } // namespace
