@@ -2,6 +2,7 @@
 #include "app/WIUserDefaults.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "bar/QVOutlineView.h"
+#include "library/QVGroupManager.h"
 #include "manage/WIMainWindowController.h"
 #include "platform/ModifierFlags.h"
 #include "support/LibraryFixtures.h"
@@ -36,6 +37,12 @@ protected:
         if (!onX11())
             GTEST_SKIP() << "needs the X server of the test command";
         ASSERT_TRUE(windowManager.running());
+    }
+    // The library a launch loaded stays in the shared store: the next launch in
+    // this process must not find it there.
+    void TearDown() override {
+        QVGroupManager::sharedInstance().updateGroups({});
+        settings.setGroups({});
     }
 
     WindowManager windowManager;
