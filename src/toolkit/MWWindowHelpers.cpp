@@ -1,6 +1,7 @@
 #include "toolkit/MWWindowHelpers.h"
 
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QTextLayout>
 #include <QWidget>
 #include <cmath>
@@ -27,6 +28,24 @@ QRect resizedKeepingTop(const QRect& frame, QSize size, double thickness) {
     return QRect(frame.x() - dw / 2, frame.y(), frame.width() + dw, frame.height() + dh);
 }
 
+// A window grown about its centre near a screen's edge would hang off it: it moves
+// back inside as far as it fits, its top-left corner first.
+QRect keptOnScreen(const QWidget* window, QRect frame) {
+    const QScreen* screen = window->screen();
+    if (!screen || !window->isVisible())
+        return frame;
+    const QRect available = screen->availableGeometry();
+    if (frame.right() > available.right())
+        frame.moveRight(available.right());
+    if (frame.bottom() > available.bottom())
+        frame.moveBottom(available.bottom());
+    if (frame.left() < available.left())
+        frame.moveLeft(available.left());
+    if (frame.top() < available.top())
+        frame.moveTop(available.top());
+    return frame;
+}
+
 void applyFrame(QWidget* window, const QRect& frame, bool animated) {
     if (!animated) {
         window->setGeometry(frame);
@@ -41,8 +60,10 @@ void applyFrame(QWidget* window, const QRect& frame, bool animated) {
 } // namespace
 
 void mw_setContentSize(QWidget* window, QSize size, bool animated, double customBorderThickness) {
-    applyFrame(window, resizedKeepingTop(window->geometry(), size, customBorderThickness),
-               animated);
+    applyFrame(
+        window,
+        keptOnScreen(window, resizedKeepingTop(window->geometry(), size, customBorderThickness)),
+        animated);
 }
 
 void mw_setContentSize(QWidget* window, QSize size, bool animated) {

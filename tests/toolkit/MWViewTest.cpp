@@ -126,6 +126,32 @@ TEST(WindowHelpers, ContentSizeKeepsTheTopEdgeAndTheCentre) {
         [&] { return window.geometry() == QRect(150, 200, 100, 50); }, 2000));
 }
 
+TEST(WindowHelpers, AWindowGrownAtTheScreensEdgeStaysOnTheScreen) {
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.show();
+    const QRect available = window.screen()->availableGeometry();
+    struct Case {
+        const char* edge;
+        QRect before;
+        QRect after;
+    };
+    const QPoint corner = available.topLeft();
+    const Case cases[] = {
+        {"left", QRect(corner + QPoint(20, 50), QSize(200, 100)),
+         QRect(corner + QPoint(0, 50), QSize(500, 150))},
+        {"right", QRect(QPoint(available.right() - 219, corner.y() + 50), QSize(200, 100)),
+         QRect(QPoint(available.right() - 499, corner.y() + 50), QSize(500, 150))},
+        {"bottom", QRect(QPoint(corner.x() + 300, available.bottom() - 99), QSize(200, 100)),
+         QRect(QPoint(corner.x() + 150, available.bottom() - 149), QSize(500, 150))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edge);
+        window.setGeometry(c.before);
+        mw_setContentSize(&window, QSize(500, 150), false);
+        EXPECT_EQ(window.geometry(), c.after);
+    }
+}
+
 TEST(WindowHelpers, StringWidthIsTheWidestLaidOutLine) {
     const QFont font;
     const QFontMetricsF metrics(font);
