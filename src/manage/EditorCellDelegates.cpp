@@ -94,6 +94,10 @@ void GroupNameDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
 
 bool GroupNameDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(object);
+    // A field the list has let go of loses the focus as it hides or goes away:
+    // that is no end of editing to commit.
+    if (!field || (event->type() == QEvent::FocusOut && !field->isVisible()))
+        return false;
     if (field && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         QPointer<QLineEdit> guard = field;

@@ -92,9 +92,16 @@ void WIEditorModule::setUpGroupsTableView() {
     list->horizontalHeader()->resizeSection(GroupMarkColumn, groupMarkColumnWidth);
     auto* names = new GroupNameDelegate(groupNameMaxLength, list);
     list->setItemDelegateForColumn(GroupNameColumn, names);
-    connect(names, &QAbstractItemDelegate::commitData, this, [this](QWidget* editor) {
-        controlTextDidEndEditing(qobject_cast<QLineEdit*>(editor));
-    });
+    // Queued: the list first closes the field as its own, then the commit may
+    // reload the list (which would otherwise take the field from under it).
+    connect(
+        names, &QAbstractItemDelegate::commitData, this,
+        [this](QWidget* editor) {
+            QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(editor);
+            QMetaObject::invokeMethod(
+                this, [this, field] { controlTextDidEndEditing(field); }, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
     connect(names, &GroupNameDelegate::cancelOperation, this, &WIEditorModule::cancelOperation);
     list->setDeleteDelegate(this);
     list->setDropDelegate(this);

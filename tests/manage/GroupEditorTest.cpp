@@ -75,6 +75,52 @@ TEST_F(GroupEditor, EscapeCommitsWhatWasTyped) {
     EXPECT_EQ(storedNames(), (QStringList{"*", "A", "Trips"}));
 }
 
+// Qt's complaints while it lives, such as a list handed a field it no longer has.
+class QtWarnings {
+public:
+    QtWarnings() { previous_ = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings() { qInstallMessageHandler(previous_); }
+    static QStringList& lines() {
+        static QStringList recorded;
+        return recorded;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            lines().append(message);
+    }
+    QtMessageHandler previous_;
+};
+
+TEST_F(GroupEditor, EveryWayOfEndingANameCommitsItOnceAndCleanly) {
+    struct Case {
+        const char* name;
+        std::function<void(QLineEdit*)> end;
+    };
+    const Case cases[] = {
+        {"Return", [](QLineEdit* field) { QTest::keyClick(field, Qt::Key_Return); }},
+        {"Escape", [](QLineEdit* field) { QTest::keyClick(field, Qt::Key_Escape); }},
+        {"focus elsewhere", [this](QLineEdit*) { filesList()->setFocus(); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        openEditor(groupsNamed({"A"}));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QtWarnings warnings;
+        QtWarnings::lines().clear();
+        QLineEdit* field = startNewGroup();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, " Trips ");
+        test.end(field);
+        settle();
+        EXPECT_EQ(storedNames(), (QStringList{"*", "A", "Trips"}));
+        EXPECT_EQ(QtWarnings::lines(), QStringList());
+        EXPECT_EQ(editor->editingTextField(), nullptr);
+    }
+}
+
 TEST_F(GroupEditor, AnEmptyRenameKeepsTheOldName) {
     openEditor(groupsNamed({"A", "B"}));
     selectGroup(1);
