@@ -986,20 +986,16 @@ bool QVBookmarksWindowController::panelShouldEnableURL(const QUrl& url) const {
 }
 
 std::optional<QUrl> QVBookmarksWindowController::runAliasPanel() {
-    const QFileInfo target(aliasDestinationURL_.toLocalFile());
-    OpenPanelOptions options;
+    OpenPanelOptions options = OpenPanelOptions::limitedTo(aliasDestinationURL_);
+    const bool folder = QFileInfo(aliasDestinationURL_.toLocalFile()).isDir();
     options.message = aliasPanelMessage;
     options.prompt = QStringLiteral("Okay");
-    options.canChooseFiles = !target.isDir();
-    options.canChooseDirectories = target.isDir();
-    options.directory = target.absolutePath();
-    options.selectedURL = aliasDestinationURL_;
-    options.onlyEnabledPath = target.absoluteFilePath();
-    std::unique_ptr<QFileDialog> owned(OpenPanel::make(options));
-    QFileDialog& panel = *owned;
-    if (panel.exec() != QDialog::Accepted)
+    options.canChooseFiles = !folder;
+    options.canChooseDirectories = folder;
+    const std::unique_ptr<QFileDialog> panel(OpenPanel::make(options));
+    if (panel->exec() != QDialog::Accepted)
         return std::nullopt;
-    const QList<QUrl> chosen = panel.selectedUrls();
+    const QList<QUrl> chosen = panel->selectedUrls();
     if (chosen.isEmpty() || !panelShouldEnableURL(chosen.front()))
         return std::nullopt;
     return chosen.front();

@@ -168,15 +168,11 @@ bool WIEditorModule::panelShouldEnableURL(const QUrl& url) const {
 
 void WIEditorModule::grantAccessToAlias(const QVFilePtr& file) {
     aliasDestinationURL_ = file->aliasDestinationURL();
-    const QFileInfo destination(aliasDestinationURL_.toLocalFile());
-    OpenPanelOptions options;
+    OpenPanelOptions options = OpenPanelOptions::limitedTo(aliasDestinationURL_);
     options.title = options.message =
         QStringLiteral("Click okay to allow Quiverlane to access this file");
     options.prompt = QStringLiteral("Okay");
     options.canChooseFiles = options.canChooseDirectories = true;
-    options.directory = destination.absolutePath();
-    options.selectedURL = aliasDestinationURL_;
-    options.onlyEnabledPath = destination.absoluteFilePath();
     QPointer<WIEditorModule> self = this;
     std::weak_ptr<QVFile> weakFile = file;
     OpenPanel::beginSheetModalForWindow(

@@ -48,6 +48,15 @@ public:
 };
 } // namespace
 
+OpenPanelOptions OpenPanelOptions::limitedTo(const QUrl& location) {
+    const QFileInfo target(location.toLocalFile());
+    OpenPanelOptions options;
+    options.directory = target.absolutePath();
+    options.selectedURL = location;
+    options.onlyEnabledPath = target.absoluteFilePath();
+    return options;
+}
+
 namespace OpenPanel {
 
 QFileDialog* make(const OpenPanelOptions& options, QWidget* parent) {

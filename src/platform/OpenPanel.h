@@ -20,6 +20,9 @@ struct OpenPanelOptions {
     // When set, the panel lists only the way down to this location and the
     // location itself, so that nothing else can be chosen.
     QString onlyEnabledPath;
+
+    // A panel that opens beside `location`, with it chosen, and offers nothing else.
+    static OpenPanelOptions limitedTo(const QUrl& location);
 };
 
 // Choosing existing files and folders. The panel is Qt's own dialog, never the

@@ -57,13 +57,17 @@ void MWDeleteTableView::selectRowIndexes(const std::vector<int>& rows) {
                                           QItemSelectionModel::NoUpdate);
 }
 
+void MWDeleteTableView::reloadRows() {
+    if (auto* data = qobject_cast<MWTableDataModel*>(model()))
+        data->reloadData();
+    Q_EMIT reloaded();
+}
+
 void MWDeleteTableView::reloadData() {
     // As last selected: the controller's rows may have changed already, and Qt's
     // selection answers only for rows the model still has.
     const std::vector<int> selected = lastSelectedRows_;
-    if (auto* data = qobject_cast<MWTableDataModel*>(model()))
-        data->reloadData();
-    Q_EMIT reloaded();
+    reloadRows();
     std::vector<int> kept;
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(kept),
                  [rows = numberOfRows()](int row) { return row < rows; });
@@ -87,11 +91,17 @@ void MWDeleteTableView::mw_reloadDataSelectingRow(int row) {
 }
 
 void MWDeleteTableView::mw_reloadDataSelectingRows(int firstRow, int count) {
-    reloadData();
+    // Straight to the new rows: bringing the old selection back first would have
+    // the list's controller follow it for nothing.
+    reloadRows();
     std::vector<int> rows;
     for (int row = firstRow; row < firstRow + count; ++row)
         rows.push_back(row);
     selectRowIndexes(rows);
+    if (selectedRowIndexes().empty() && !lastSelectedRows_.empty()) {
+        lastSelectedRows_.clear();
+        Q_EMIT selectionDidChange();
+    }
 }
 
 void MWDeleteTableView::mw_reloadDataMaintainingSelection() {

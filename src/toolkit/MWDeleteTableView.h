@@ -98,6 +98,8 @@ protected:
                           const QItemSelection& deselected) override;
 
 private:
+    // The model asked again, the selection left as Qt's reset leaves it.
+    void reloadRows();
     bool carriesDraggedType(const QMimeData* data) const;
     Qt::DropAction chooseAction(const QDropEvent& event, Qt::DropActions allowed) const;
     void clearDropProposal();

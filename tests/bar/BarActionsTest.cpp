@@ -101,7 +101,6 @@ protected:
 class BarActions : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = QVGroupManager::sharedInstance().groups();
         clock.advance(10);
         Workspace::setOpener([this](const QUrl& url) {
             opened.append(url);
@@ -114,8 +113,6 @@ protected:
         Workspace::setOpener({});
         FileViewer::setRevealer({});
         defaults().setClickAction(0);
-        QVGroupManager::sharedInstance().updateGroups(saved_);
-        QVGroupManager::sharedInstance().saveSilently(true);
     }
     static WIUserDefaults& defaults() { return WIUserDefaults::standardUserDefaults(); }
 
@@ -191,7 +188,7 @@ protected:
     int webCount = 0;
 
 private:
-    std::vector<QVGroupPtr> saved_;
+    StoreSnapshot saved_;
 };
 
 TEST(BarSelection, OnlyPlainSelectionChangesOpen) {

@@ -21,7 +21,6 @@ namespace TestSupport {
 class EditorFixture : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = store().groups();
         defaults().setSuppressGroupDeletionAlert(false);
         defaults().setSuppressFileDeletionAlert(false);
         Alert::setAnswerResponder([this](const AlertRequest& request) {
@@ -33,8 +32,6 @@ protected:
         editor.reset();
         window.reset();
         Alert::setAnswerResponder({});
-        store().updateGroups(saved_);
-        store().saveSilently(true);
         defaults().setSuppressGroupDeletionAlert(false);
         defaults().setSuppressFileDeletionAlert(false);
     }
@@ -106,7 +103,7 @@ protected:
     bool tickSuppressionBox = false;
 
 private:
-    std::vector<QVGroupPtr> saved_;
+    StoreSnapshot saved_;
 };
 
 } // namespace TestSupport

@@ -1,6 +1,7 @@
 #include "support/LibraryFixtures.h"
 
 #include "library/LibraryArchive.h"
+#include "library/QVGroupManager.h"
 
 #include <QUrl>
 
@@ -30,6 +31,13 @@ QVGroupPtr groupNamed(const QString& name, std::vector<QVFilePtr> files) {
     group->setName(name);
     group->updateFiles(files);
     return group;
+}
+
+StoreSnapshot::StoreSnapshot() : groups_(QVGroupManager::sharedInstance().groups()) {}
+
+StoreSnapshot::~StoreSnapshot() {
+    QVGroupManager::sharedInstance().updateGroups(groups_);
+    QVGroupManager::sharedInstance().saveSilently(true);
 }
 
 } // namespace TestSupport

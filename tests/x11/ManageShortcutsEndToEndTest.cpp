@@ -48,17 +48,10 @@ protected:
     void SetUp() override {
         if (!onX11())
             GTEST_SKIP() << "needs the X server of the test command";
-        saved_ = store().groups();
         QVGroupPtr pinned = groupNamed(QString());
         pinned->setPinned(true);
         work = groupNamed(QStringLiteral("Work"));
         store().updateGroups({pinned, work});
-        store().saveSilently(true);
-    }
-    void TearDown() override {
-        if (!onX11())
-            return;
-        store().updateGroups(saved_);
         store().saveSilently(true);
     }
     static QVGroupManager& store() { return QVGroupManager::sharedInstance(); }
@@ -104,7 +97,7 @@ protected:
     Folder folder;
 
 private:
-    std::vector<QVGroupPtr> saved_;
+    StoreSnapshot saved_;
 };
 
 TEST_F(ManageShortcutsEndToEnd, AddingDroppingAndReorderingReachTheLibraryAndTheBar) {
