@@ -95,13 +95,10 @@ private:
 class BarContents : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = store().groups();
         clock.advance(10); // far from any earlier icon click
     }
     void TearDown() override {
         bar.reset();
-        store().updateGroups(saved_);
-        store().saveSilently(true);
         WIUserDefaults::standardUserDefaults().setShowExtensions(false);
     }
 
@@ -144,7 +141,7 @@ protected:
     std::unique_ptr<TestBar> bar;
 
 private:
-    std::vector<QVGroupPtr> saved_;
+    StoreSnapshot saved_;
 };
 
 TEST(BarSizing, TheLongestNameIsCountedInCharactersAndTheFirstWins) {
@@ -338,6 +335,24 @@ TEST_F(BarContents, ShortcutRowsTitlesToolTipsAndCells) {
     }
 }
 
+// The same picture up to rounding: a premultiplied round trip rounds differently
+// with the processor's instruction set.
+bool lookAlike(const QImage& shown, const QImage& expected) {
+    const QImage a = shown.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = expected.convertToFormat(QImage::Format_ARGB32);
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
+                return false;
+        }
+    }
+    return true;
+}
+
 TEST_F(BarContents, GroupCellsNarrowTheirNameAndShowWhetherTheyAreOpen) {
     const QString longName(60, u'W');
     QVGroupPtr pinned = pinnedGroup({file("a")});
@@ -355,8 +370,8 @@ TEST_F(BarContents, GroupCellsNarrowTheirNameAndShowWhetherTheyAreOpen) {
     const QLabel* text = first->textField();
     EXPECT_EQ(text->width(), int(std::ceil(mw_stringWidthWithFont("Pinned", text->font()))));
     EXPECT_EQ(first->expandoImageView()->x(), text->width() + text->x() - 2);
-    EXPECT_EQ(first->expandoImageView()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-              QImage(":/images/icon-expanded.png").convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(lookAlike(first->expandoImageView()->pixmap().toImage(),
+                          QImage(":/images/icon-expanded.png")));
 
     const int scrollWidth = bar->scrollView()->width();
     auto* atTop =
@@ -368,8 +383,8 @@ TEST_F(BarContents, GroupCellsNarrowTheirNameAndShowWhetherTheyAreOpen) {
     EXPECT_EQ(lower->textField()->width(), scrollWidth - lower->textField()->x() - 15);
     EXPECT_TRUE(lower->imageView()->isHidden());
     EXPECT_FALSE(lower->colorWell()->isHidden());
-    EXPECT_EQ(lower->expandoImageView()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-              QImage(":/images/icon-collapsed.png").convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(lookAlike(lower->expandoImageView()->pixmap().toImage(),
+                          QImage(":/images/icon-collapsed.png")));
 }
 
 TEST_F(BarContents, TogglingAGroupSavesSilentlyAndIgnoresDoubleClicksForTwoTenths) {
