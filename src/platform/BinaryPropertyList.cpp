@@ -326,6 +326,20 @@ Document::Object Document::element(Object array, quint64 i) const {
     return Object{ref(h.payload + i * quint64(refSize_))};
 }
 
+Document::Object Document::key(Object dictionary, quint64 i) const {
+    const Header h = header(dictionary);
+    if (h.type != Type::Dictionary || i >= h.count)
+        return Object{objectCount_};
+    return Object{ref(h.payload + i * quint64(refSize_))};
+}
+
+Document::Object Document::value(Object dictionary, quint64 i) const {
+    const Header h = header(dictionary);
+    if (h.type != Type::Dictionary || i >= h.count)
+        return Object{objectCount_};
+    return Object{ref(h.payload + (h.count + i) * quint64(refSize_))};
+}
+
 std::optional<Document::Object> Document::value(Object dictionary, const char* asciiKey) const {
     const Header h = header(dictionary);
     if (h.type != Type::Dictionary)

@@ -61,6 +61,9 @@ public:
     // For arrays and dictionaries.
     quint64 count(Object object) const;
     Object element(Object array, quint64 i) const;
+    // The i-th key and value of a dictionary, in the order they are stored.
+    Object key(Object dictionary, quint64 i) const;
+    Object value(Object dictionary, quint64 i) const;
     std::optional<Object> value(Object dictionary, const char* asciiKey) const;
 
 private:

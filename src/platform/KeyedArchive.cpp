@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QMutex>
-#include <plist/plist.h>
 
 namespace ArchiveClasses {
 namespace {
@@ -48,8 +47,8 @@ QByteArray finishDocument(Writer& writer, Ref root, ArchiveFormat format) {
     QByteArray binary = writer.finish(document);
     if (format == ArchiveFormat::Binary)
         return binary;
-    PropertyList::Node node = PropertyList::parse(binary);
-    return node ? PropertyList::toXml(node.get()) : QByteArray();
+    const std::optional<QVariant> value = PropertyList::parseValue(binary);
+    return value ? PropertyList::toXml(PropertyList::fromValue(*value).get()) : QByteArray();
 }
 } // namespace
 
@@ -145,10 +144,10 @@ Result KeyedUnarchiver::decodeDocument(const QByteArray& data,
                                        const std::function<Result(Context&, Object)>& decodeRoot) {
     QByteArray binary = data;
     if (!data.startsWith("bplist00")) {
-        PropertyList::Node parsed = PropertyList::parse(data);
+        const std::optional<QVariant> parsed = PropertyList::parseValue(data);
         if (!parsed)
             throw ArchiveDecodingError("the data is not a property list");
-        binary = PropertyList::toBinary(parsed.get());
+        binary = PropertyList::toBinary(PropertyList::fromValue(*parsed).get());
     }
     const std::optional<Document> document = Document::open(binary);
     if (!document)

@@ -7,7 +7,7 @@
 
 typedef void* plist_t;
 
-// Property lists through libplist: reads XML and binary ones, writes both.
+// Property lists: read by readers of our own, written through libplist.
 namespace PropertyList {
 
 struct NodeDeleter {
@@ -15,17 +15,15 @@ struct NodeDeleter {
 };
 using Node = std::unique_ptr<void, NodeDeleter>;
 
-// Deeper documents are refused before they are handed to the parser.
+// Documents nesting more dictionaries and arrays than this are refused.
 constexpr int maximumDepth = 64;
 
-// A parsed document, or null when the bytes are not a property list.
-Node parse(const QByteArray& bytes);
 QByteArray toXml(plist_t root);
 QByteArray toBinary(plist_t root);
 
-// Plain values: dictionaries become QVariantMap, arrays QVariantList, data QByteArray.
+// Plain values: dictionaries become QVariantMap, arrays QVariantList, data
+// QByteArray. None when the bytes are not a property list, XML or binary.
 std::optional<QVariant> parseValue(const QByteArray& bytes);
 Node fromValue(const QVariant& value);
-QVariant toValue(plist_t node);
 
 } // namespace PropertyList
