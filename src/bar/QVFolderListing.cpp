@@ -2,11 +2,11 @@
 
 #include "bar/QVFileListCache.h"
 #include "platform/DirectoryEnumerator.h"
+#include "platform/RegularFile.h"
 #include "platform/ResourceValues.h"
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QFile>
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
@@ -32,12 +32,11 @@ QThreadPool& listingPool() {
 // managers hide them as the ones that start with a dot.
 QSet<QString> hiddenNamesIn(const QString& folderPrefix) {
     QSet<QString> names;
-    QFile file(folderPrefix + QStringLiteral(".hidden"));
     // A list of names is small; anything huge is not one.
     constexpr qint64 largestList = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largestList)
-        return names;
-    for (QByteArray line : file.readAll().split('\n')) {
+    const RegularFile::Contents file =
+        RegularFile::read(folderPrefix + QStringLiteral(".hidden"), largestList);
+    for (QByteArray line : file.bytes.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
         if (std::optional<QString> name = FileNames::decode(line); name && !name->isEmpty())

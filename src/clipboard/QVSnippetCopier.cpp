@@ -74,7 +74,9 @@ CCSandboxHelper& QVSnippetCopier::helper() const {
 QString QVSnippetCopier::textOfSnippets(const std::vector<QVTextSnippetFilePtr>& snippets) {
     QString text;
     for (size_t i = 0; i < snippets.size(); ++i) {
-        const QString contents = snippets[i] ? snippets[i]->contents() : QString();
+        // A snippet in error may hold the text of an earlier read: never copy that.
+        const QString contents =
+            snippets[i] && !snippets[i]->hasError() ? snippets[i]->contents() : QString();
         if (contents.isEmpty())
             continue;
         text += contents;
@@ -85,6 +87,12 @@ QString QVSnippetCopier::textOfSnippets(const std::vector<QVTextSnippetFilePtr>&
 }
 
 void QVSnippetCopier::handleTextSnippets(const std::vector<QVTextSnippetFilePtr>& snippets) {
+    // The others are still copied; the user learns why this one is not among them.
+    for (const QVTextSnippetFilePtr& snippet : snippets)
+        if (snippet && snippet->hasError())
+            UserNotifications::deliver(
+                QStringLiteral("Unable to copy “%1”").arg(snippet->title(false)),
+                snippet->errorMessage());
     const QString text = textOfSnippets(snippets);
     if (text.isEmpty())
         return;

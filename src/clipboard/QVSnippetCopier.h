@@ -29,9 +29,11 @@ public:
                              CCSandboxHelper* helper = nullptr);
 
     // Copies the texts of `snippets`, in the order given, and hides the window;
-    // snippets without text copy nothing and leave the window open.
+    // snippets without text copy nothing and leave the window open. The user is
+    // told of each snippet whose file cannot be used.
     void handleTextSnippets(const std::vector<QVTextSnippetFilePtr>& snippets);
-    // The texts of `snippets` as one: two line feeds after each text but the last item's.
+    // The texts of `snippets` as one: two line feeds after each text but the last
+    // item's. Snippets in error give no text.
     static QString textOfSnippets(const std::vector<QVTextSnippetFilePtr>& snippets);
 
     // Puts `text` on the clipboard, then pastes it directly or tells the user with

@@ -2,9 +2,12 @@
 
 #include "library/ColorUtilities.h"
 #include "library/LibraryArchive.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QPixmap>
+
+const QString QVColorFile::unreadableMessage =
+    QStringLiteral("This color swatch can not be read: its file holds no color.");
 
 ArchivablePtr QVColorFile::decode(const KeyedUnarchiver& coder) {
     auto file = std::make_shared<QVColorFile>();
@@ -26,16 +29,22 @@ void QVColorFile::setUrl(const QUrl& url, bool updateBookmarkData, bool checkAli
 }
 
 void QVColorFile::readFile() {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    // An archived colour is a few hundred bytes.
+    constexpr qint64 largestSwatch = 1 << 20;
+    const RegularFile::Contents file = RegularFile::read(path(), largestSwatch);
     // A swatch may be read before anything else has needed the library's classes.
     registerLibraryArchiveClasses();
     try {
-        const ArchivablePtr root = KeyedUnarchiver::unarchiveObject(file.readAll());
-        if (auto color = std::dynamic_pointer_cast<MWColor>(root))
+        const ArchivablePtr root = file.status == RegularFile::Status::Read
+                                       ? KeyedUnarchiver::unarchiveObject(file.bytes)
+                                       : nullptr;
+        if (auto color = std::dynamic_pointer_cast<MWColor>(root)) {
             setColor(*color);
+            return;
+        }
     } catch (const ArchiveDecodingError&) {
-        // A swatch whose file does not decode simply has no colour.
     }
+    color_.reset();
+    tooltip_.clear();
+    showContentError(unreadableMessage);
 }

@@ -10,6 +10,8 @@
 class QVColorFile : public QVFile {
     Q_OBJECT
 public:
+    static const QString unreadableMessage;
+
     static ArchivablePtr decode(const KeyedUnarchiver& coder);
     QString archiveClassName() const override { return QStringLiteral("QVColorFile"); }
 

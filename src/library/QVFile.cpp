@@ -8,6 +8,7 @@
 #include "platform/MountTable.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
+#include "platform/RegularFile.h"
 #include "platform/ResourceValues.h"
 #include "platform/SecurityScope.h"
 #include "platform/SystemLog.h"
@@ -21,6 +22,8 @@
 const QString QVFile::didChangeNotification = QStringLiteral("Notification.QVFileDidChange");
 const QString QVFile::aliasErrorMessage =
     QStringLiteral("Could not resolve alias destination. Please try again.");
+const QString QVFile::unreadableWebLocMessage =
+    QStringLiteral("This web bookmark can not be read: it is not a regular file.");
 
 namespace {
 const char* const keyBookmarkData = "bookmarkData";
@@ -182,6 +185,10 @@ void QVFile::setUrl(const QUrl& url, bool updateBookmarkData, bool checkAlias,
     updateFavIconIfNeeded();
     if (checkAlias)
         checkFileIsAlias(values);
+    // Any other bookmark that holds no address stays a file the user can open; a
+    // pipe or device cannot even be opened.
+    if (webLocIsNotAFile_ && !hasError_)
+        showContentError(unreadableWebLocMessage);
     if (updateBookmarkData) {
         onMainThread([this, path = path_] {
             QString error;
@@ -212,18 +219,21 @@ void QVFile::updateIsDirectory(const ResourceValues& values) {
 
 void QVFile::updateIsWebLoc() {
     isWebLoc_ = PathNames::extension(name_) == u"webloc";
-    if (!isWebLoc_)
+    webLocData_.clear();
+    webLocation_.clear();
+    webLocIsNotAFile_ = false;
+    if (!isWebLoc_ || isDirectory_)
         return;
-    QFile file(path());
     // A web bookmark is a few hundred bytes; anything huge is not one.
     constexpr qint64 largestWebloc = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largestWebloc)
+    const RegularFile::Contents file = RegularFile::read(path(), largestWebloc);
+    webLocIsNotAFile_ = file.status == RegularFile::Status::NotRegular;
+    if (file.status != RegularFile::Status::Read)
         return;
-    const QByteArray bytes = file.readAll();
-    const std::optional<QVariant> parsed = PropertyList::parseValue(bytes);
+    const std::optional<QVariant> parsed = PropertyList::parseValue(file.bytes);
     if (!parsed || parsed->typeId() != QMetaType::QVariantMap)
         return;
-    webLocData_ = bytes;
+    webLocData_ = file.bytes;
     const QVariant location = parsed->toMap().value(QStringLiteral("URL"));
     if (location.typeId() == QMetaType::QString)
         webLocation_ = location.toString();
@@ -278,6 +288,12 @@ void QVFile::updateURL() {
         return;
     }
     enterErrorState();
+}
+
+void QVFile::showContentError(const QString& message) {
+    hasError_ = true;
+    errorMessage_ = message;
+    setCautionImage();
 }
 
 void QVFile::enterErrorState() {

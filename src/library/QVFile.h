@@ -27,6 +27,7 @@ class QVFile : public QObject,
 public:
     static const QString didChangeNotification;
     static const QString aliasErrorMessage;
+    static const QString unreadableWebLocMessage;
 
     QVFile();
     ~QVFile() override;
@@ -98,6 +99,9 @@ public:
 protected:
     virtual void initWithCoder(const KeyedUnarchiver& coder);
     void postDidChange();
+    // The file is there but what it holds cannot be used: the caution icon and
+    // `message`, while the shortcut keeps following the file.
+    void showContentError(const QString& message);
     QString className() const;
 
     // VolumeObserver
@@ -114,6 +118,7 @@ private:
 
     bool isDirectory_ = false;
     bool isWebLoc_ = false;
+    bool webLocIsNotAFile_ = false;
     bool hasError_ = false;
     bool isAlias_ = false;
     mutable QIcon image_;

@@ -1,11 +1,15 @@
 #include "library/QVTextSnippetFile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/ResourceValues.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 const QString QVTextSnippetFile::emptySnippetPreview = QStringLiteral("Empty Snippet");
+const QString QVTextSnippetFile::tooLargeMessage =
+    QStringLiteral("This snippet is larger than 4 MiB and can not be copied.");
+const QString QVTextSnippetFile::unreadableMessage =
+    QStringLiteral("This snippet's file can not be read.");
 
 ArchivablePtr QVTextSnippetFile::decode(const KeyedUnarchiver& coder) {
     auto file = std::make_shared<QVTextSnippetFile>();
@@ -21,13 +25,20 @@ void QVTextSnippetFile::setUrl(const QUrl& url, bool updateBookmarkData, bool ch
 }
 
 void QVTextSnippetFile::readFile() {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(path(), largestSnippet);
+    if (file.status == RegularFile::Status::TooLarge) {
+        contents_.clear();
+        snippet_ = tooLargeMessage;
+    }
+    // A file that cannot be read now leaves the text as it was, for a later read.
+    if (file.status != RegularFile::Status::Read) {
+        showContentError(file.status == RegularFile::Status::TooLarge ? tooLargeMessage
+                                                                      : unreadableMessage);
         return;
-    const QByteArray bytes = file.readAll();
+    }
     // Text that is not UTF-8 would come out with replacement characters: a
     // snippet is pasted as it is, so it had better be nothing than something else.
-    contents_ = FileNames::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : QString();
+    contents_ = FileNames::isValidUtf8(file.bytes) ? QString::fromUtf8(file.bytes) : QString();
     snippet_ = previewOf(contents_);
 }
 

@@ -8,7 +8,12 @@ class QVTextSnippetFile : public QVFile {
     Q_OBJECT
 public:
     static const QString emptySnippetPreview;
+    static const QString tooLargeMessage;
+    static const QString unreadableMessage;
     static constexpr int previewLength = 100;
+    // Far above any text one pastes; a larger file would cost the library's load
+    // its time and memory for nothing.
+    static constexpr qint64 largestSnippet = 4 << 20;
 
     static ArchivablePtr decode(const KeyedUnarchiver& coder);
     QString archiveClassName() const override { return QStringLiteral("QVTextSnippetFile"); }

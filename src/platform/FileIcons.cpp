@@ -1,8 +1,10 @@
 #include "platform/FileIcons.h"
 
+#include "platform/RegularFile.h"
 #include "platform/ResourceValues.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QImageReader>
@@ -28,8 +30,13 @@ GFileInfo* queryInfo(const QString& path, const char* attributes) {
     return info;
 }
 
+// Images are read only from regular files: a pipe named like a picture would
+// keep the reader waiting for ever.
 QImage readScaled(const QString& path, QSize pixels) {
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = RegularFile::open(path);
+    if (!file)
+        return QImage();
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLatin1());
     if (!reader.canRead())
         return QImage();
     const QSize size = reader.size();
@@ -80,7 +87,10 @@ QImage thumbnailForPath(const QString& path, QSize pixels) {
 }
 
 QImage loadImage(const QString& path) {
-    QImageReader reader(path);
+    const std::unique_ptr<QFile> file = RegularFile::open(path);
+    if (!file)
+        return QImage();
+    QImageReader reader(file.get(), QFileInfo(path).suffix().toLatin1());
     return reader.read();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationWindows.h"
 #include "platform/FileIcons.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -48,13 +49,13 @@ PreviewPanel::Loaded PreviewPanel::loadPreview(const QString& path) {
     Loaded iconAndPath;
     // Only regular files are read: a folder has no content to show, and reading a
     // pipe or a device could wait forever or never end.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    const std::unique_ptr<QFile> file = RegularFile::open(path);
+    if (!file)
         return iconAndPath;
 
     // By content, not by name: a picture with another extension is still shown,
     // and a text named ".png" is not taken for one.
-    QImageReader reader(path);
+    QImageReader reader(file.get());
     if (reader.canRead()) {
         const QSize size = reader.size();
         if (size.isValid() && (size.width() > largestImageSide || size.height() > largestImageSide))
@@ -65,13 +66,14 @@ PreviewPanel::Loaded PreviewPanel::loadPreview(const QString& path) {
             return {Content::Image, std::move(image), {}};
     }
 
-    if (!QMimeDatabase().mimeTypeForFile(info).inherits(QStringLiteral("text/plain")))
+    if (!file->seek(0) || !QMimeDatabase()
+                               .mimeTypeForFileNameAndData(path, file.get())
+                               .inherits(QStringLiteral("text/plain")))
         return iconAndPath;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file->seek(0))
         return iconAndPath;
-    const QByteArray bytes = file.read(textPreviewBytes);
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray bytes = file->read(textPreviewBytes);
+    if (file->error() != QFileDevice::NoError)
         return iconAndPath;
     // A character cut by the end of the excerpt stays in the decoder instead of
     // showing as an invalid one; the file's own invalid bytes become U+FFFD.

@@ -1,7 +1,11 @@
 #include "app/AppDelegate.h"
 #include "app/WIUserDefaults.h"
+#include "library/LibraryArchive.h"
+#include "library/QVColorFile.h"
 #include "library/QVGroupManager.h"
+#include "library/QVTextSnippetFile.h"
 #include "platform/Alert.h"
+#include "platform/FileURLs.h"
 #include "platform/KeyedArchive.h"
 #include "platform/PropertyList.h"
 #include "platform/Workspace.h"
@@ -11,6 +15,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -153,6 +158,58 @@ TEST(LibraryLoading, AGoodLibraryLoadsBeforeAnythingElse) {
     ASSERT_TRUE(delegate.libraryLoaded());
     ASSERT_EQ(defaults->groups().size(), 2u);
     EXPECT_EQ(defaults->groups()[1]->files().size(), 1u);
+}
+
+// What a user may have in the library's folders, or a web page may have handed
+// them: none of it may stop the library from loading, nor take anything else with it.
+TEST(LibraryLoading, HostileFilesLoadInStatesOfTheirOwnBesideTheRest) {
+    registerLibraryArchiveClasses();
+    Folder folder;
+    const QString comment = "<!--" + QString("</").repeated(100000) + "-->";
+    auto pointedAt = [](QVFilePtr file, const QString& path) {
+        file->setUrl(FileURLs::fromPath(path));
+        return file;
+    };
+    const std::vector<QVFilePtr> files = {
+        shortcutTo(folder.write("plain.txt")),
+        shortcutTo(folder.write("nul.webloc", PlistFixtures::bookmarkWithNulInAKey())),
+        shortcutTo(folder.write("deep.webloc",
+                                PlistFixtures::deeplyNestedXmlAfter(comment.toUtf8(), 60000))),
+        pointedAt(std::make_shared<QVColorFile>(),
+                  folder.write("deep.plist",
+                               PlistFixtures::deeplyNestedXmlAfter(comment.toUtf8(), 200000))),
+        shortcutTo(folder.write("pipe.webloc")),
+        pointedAt(std::make_shared<QVTextSnippetFile>(), folder.sparse("huge.txt", 2LL << 30)),
+        pointedAt(std::make_shared<QVTextSnippetFile>(), folder.write("pipe.txt", "text")),
+    };
+    // Made pipes only now: the shortcuts' bookmarks lead back to these paths.
+    for (const char* name : {"pipe.webloc", "pipe.txt"}) {
+        QFile::remove(folder.file(name));
+        folder.fifo(name);
+    }
+    SettingsFixture settings;
+    settings.makeDefaults()->store().setObject(
+        "groups", KeyedArchiver::archivedData(
+                      std::vector<ArchivablePtr>{groupNamed("Pinned"), groupNamed("Work", files)},
+                      ArchiveFormat::Binary));
+
+    auto defaults = settings.makeDefaults();
+    AppDelegate delegate(*defaults);
+    QElapsedTimer timer;
+    timer.start();
+    delegate.applicationWillFinishLaunching();
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_TRUE(delegate.libraryLoaded());
+    ASSERT_EQ(defaults->groups().size(), 2u);
+    const std::vector<QVFilePtr>& loaded = defaults->groups()[1]->files();
+    ASSERT_EQ(loaded.size(), files.size());
+    QStringList inError;
+    for (const QVFilePtr& file : loaded) {
+        if (file->hasError())
+            inError.append(file->name());
+    }
+    EXPECT_EQ(inError, QStringList({"deep.plist", "pipe.webloc", "huge.txt", "pipe.txt"}));
+    EXPECT_EQ(loaded[1]->webLocation(), "https://example.org/");
 }
 
 } // namespace

@@ -158,6 +158,33 @@ TEST_F(SnippetCopying, CopiesTellsHidesAndPastesAsTheSettingsSay) {
     }
 }
 
+TEST_F(SnippetCopying, ASnippetInErrorIsToldOfAndItsOldTextNeverCopied) {
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "needs a session bus (the test command runs one)";
+    NotificationServer server;
+    ASSERT_TRUE(server.running());
+    Folder folder;
+    const QString path = folder.write("Greeting.txt", "stale");
+    auto broken = std::make_shared<QVTextSnippetFile>();
+    broken->setUrl(QUrl::fromLocalFile(path));
+    QFile::remove(path);
+    folder.fifo("Greeting.txt");
+    broken->setUrl(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(broken->hasError());
+    seedClipboard();
+
+    copier_.handleTextSnippets({broken, snippets_.snippet("fine")});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "fine");
+    const std::vector<ShownNotification> shown = server.shownSoFar();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Unable to copy “Greeting”");
+    EXPECT_EQ(shown[0].informativeText, QVTextSnippetFile::unreadableMessage);
+
+    seedClipboard();
+    copier_.handleTextSnippets({broken});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+}
+
 TEST_F(SnippetCopying, ADirectPasteWaitsForTheApplicationToHideThenPastesOnceOnALaterTurn) {
     QWidget manageWindow;
     manageWindow.show();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -26,6 +27,19 @@ QString Folder::link(const QString& relative, const QString& target) const {
     const QString full = file(relative);
     QDir().mkpath(QFileInfo(full).path());
     [[maybe_unused]] int result = ::symlink(target.toUtf8().constData(), full.toUtf8().constData());
+    return full;
+}
+
+QString Folder::fifo(const QString& relative) const {
+    const QString full = file(relative);
+    QDir().mkpath(QFileInfo(full).path());
+    [[maybe_unused]] int result = ::mkfifo(full.toUtf8().constData(), 0600);
+    return full;
+}
+
+QString Folder::sparse(const QString& relative, qint64 size) const {
+    const QString full = write(relative, QByteArray());
+    QFile(full).resize(size);
     return full;
 }
 

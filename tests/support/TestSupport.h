@@ -64,6 +64,10 @@ public:
     QString write(const QString& relative, const QByteArray& contents = "x") const;
     QString makeFolder(const QString& relative) const;
     QString link(const QString& relative, const QString& target) const;
+    // A named pipe no one writes to: opening it for reading the usual way waits.
+    QString fifo(const QString& relative) const;
+    // A file of `size` bytes that takes no room on the disk.
+    QString sparse(const QString& relative, qint64 size) const;
 
 private:
     QTemporaryDir dir_;
