@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace TestSupport;
@@ -182,11 +183,14 @@ TEST(LibraryLoading, HostileFilesLoadInStatesOfTheirOwnBesideTheRest) {
         pointedAt(std::make_shared<QVTextSnippetFile>(), folder.sparse("huge.txt", 2LL << 30)),
         pointedAt(std::make_shared<QVTextSnippetFile>(), folder.write("pipe.txt", "text")),
     };
-    // Made pipes only now: the shortcuts' bookmarks lead back to these paths.
-    for (const char* name : {"pipe.webloc", "pipe.txt"}) {
-        QFile::remove(folder.file(name));
-        folder.fifo(name);
-    }
+    // Made pipes only now: the shortcuts' bookmarks lead back to these paths. Both
+    // are made before either file goes, so that neither takes the other's inode.
+    for (const char* name : {"pipe.webloc", "pipe.txt"})
+        folder.fifo(QString::fromLatin1(name) + ".new");
+    for (const char* name : {"pipe.webloc", "pipe.txt"})
+        ASSERT_EQ(std::rename(qPrintable(folder.file(QString::fromLatin1(name) + ".new")),
+                              qPrintable(folder.file(name))),
+                  0);
     SettingsFixture settings;
     settings.makeDefaults()->store().setObject(
         "groups", KeyedArchiver::archivedData(

@@ -24,3 +24,28 @@ start_desktop() {
     tray=$!
     for _ in $(seq 50); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
 }
+
+# Sets `icon` to "x y width height" of our embedded window in the tray once it
+# is there; fails after ten seconds.
+wait_for_icon() {
+    icon=""
+    for _ in $(seq 100); do
+        for w in $(xdotool search --class quiverlane 2>/dev/null); do
+            read -r _ x y wd ht < <(xdotool getwindowgeometry --shell "$w" | tr '\n' ' ' |
+                sed -E 's/WINDOW=([0-9]+) X=([0-9]+) Y=([0-9]+) WIDTH=([0-9]+) HEIGHT=([0-9]+).*/\1 \2 \3 \4 \5/')
+            if [ "${ht:-0}" -le 32 ] && [ "${wd:-0}" -le 32 ]; then icon="$x $y $wd $ht"; fi
+        done
+        [ -n "$icon" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# "x y width height" of the shown bar, or nothing while it is hidden.
+bar_geometry() {
+    for w in $(xdotool search --onlyvisible --class quiverlane 2>/dev/null); do
+        g=$(xdotool getwindowgeometry --shell "$w" | tr '\n' ' ')
+        wd=$(sed -E 's/.*WIDTH=([0-9]+).*/\1/' <<<"$g")
+        [ "$wd" -gt 32 ] && sed -E 's/.*X=([0-9]+) Y=([0-9]+) WIDTH=([0-9]+) HEIGHT=([0-9]+).*/\1 \2 \3 \4/' <<<"$g" && return
+    done
+}

@@ -26,28 +26,9 @@ start_desktop
 "$program" >"$work/log" 2>&1 &
 app=$!
 
-# The icon is the embedded window of ours inside the tray.
-icon=""
-for _ in $(seq 100); do
-    for w in $(xdotool search --class quiverlane 2>/dev/null); do
-        read -r _ x y wd ht < <(xdotool getwindowgeometry --shell "$w" | tr '\n' ' ' |
-            sed -E 's/WINDOW=([0-9]+) X=([0-9]+) Y=([0-9]+) WIDTH=([0-9]+) HEIGHT=([0-9]+).*/\1 \2 \3 \4 \5/')
-        if [ "${ht:-0}" -le 32 ] && [ "${wd:-0}" -le 32 ]; then icon="$x $y $wd $ht"; iconwin=$w; fi
-    done
-    [ -n "$icon" ] && break
-    sleep 0.1
-done
-[ -n "$icon" ] || fail "the icon never appeared in the tray"
+wait_for_icon || fail "the icon never appeared in the tray"
 read -r ix iy iw ih <<<"$icon"
 echo "icon at $ix,$iy size ${iw}x$ih"
-
-bar_geometry() {
-    for w in $(xdotool search --onlyvisible --class quiverlane 2>/dev/null); do
-        g=$(xdotool getwindowgeometry --shell "$w" | tr '\n' ' ')
-        wd=$(sed -E 's/.*WIDTH=([0-9]+).*/\1/' <<<"$g")
-        [ "$wd" -gt 32 ] && sed -E 's/.*X=([0-9]+) Y=([0-9]+) WIDTH=([0-9]+) HEIGHT=([0-9]+).*/\1 \2 \3 \4/' <<<"$g" && return
-    done
-}
 
 xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
 for _ in $(seq 50); do [ -n "$(bar_geometry)" ] && break; sleep 0.1; done
