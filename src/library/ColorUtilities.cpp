@@ -33,12 +33,21 @@ QString hsbCode(const char* format, const MWColor& color) {
     return cFormat(format, rgb.hue(), rgb.saturation(), rgb.brightness());
 }
 
+// Truncated toward zero. A colour made in code may hold any component: beyond
+// 0...1 it gives the nearest byte, and NaN gives 0, so the cast never leaves int.
+int hexByte(double component) {
+    const double scaled = component * 255;
+    if (!(scaled > 0.0))
+        return 0;
+    return scaled >= 255.0 ? 255 : int(scaled);
+}
+
 } // namespace
 
 QString mw_hexStringShowPoundSign(const MWColor& color, bool showPoundSign) {
     const MWColor rgb = color.rgbColor();
-    const QString digits = cFormat("%02X%02X%02X", int(rgb.red() * 255), int(rgb.green() * 255),
-                                   int(rgb.blue() * 255));
+    const QString digits =
+        cFormat("%02X%02X%02X", hexByte(rgb.red()), hexByte(rgb.green()), hexByte(rgb.blue()));
     return showPoundSign ? QLatin1Char('#') + digits : digits;
 }
 

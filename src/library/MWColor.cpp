@@ -60,8 +60,10 @@ std::array<double, 3> MWColor::rgbComponents() const {
     const double value = c[2];
     const double saturation = c[1];
     const double sector = 6.0 * (c[0] - std::floor(c[0]));
-    const int index = int(std::floor(sector)) % 6;
-    const double f = sector - std::floor(sector);
+    const double whole = std::floor(sector);
+    // A hue that is not a finite number has no sector; it must not reach the cast.
+    const int index = whole >= 0.0 && whole < 6.0 ? int(whole) : 0;
+    const double f = sector - whole;
     const double p = value * (1.0 - saturation);
     const double q = value * (1.0 - saturation * f);
     const double t = value * (1.0 - saturation * (1.0 - f));
@@ -128,6 +130,17 @@ void MWColor::encodeWithCoder(KeyedArchiver& coder) const {
         coder.encodeString("space", colorSpaceName_);
 }
 
+namespace {
+// Only a hand-edited archive holds a component outside 0...1. A finite one is
+// taken as the nearest colour the model holds; infinity or NaN is no colour at
+// all, and clamping it would invent one the user never chose.
+double archivedComponent(double value) {
+    if (!std::isfinite(value))
+        throw MWColor::Unusable("a colour component is not a finite number");
+    return std::clamp(value, 0.0, 1.0);
+}
+} // namespace
+
 ArchivablePtr MWColor::decode(const KeyedUnarchiver& coder) {
     const qint64 model = coder.decodeInt64("model");
     if (model < 0 || model > qint64(Model::HSB))
@@ -135,7 +148,10 @@ ArchivablePtr MWColor::decode(const KeyedUnarchiver& coder) {
     std::vector<double> components = coder.decodeDoubles("components");
     if (components.size() != componentCount(Model(model)))
         throw ArchiveDecodingError("wrong number of colour components");
-    const double alpha = coder.containsValueForKey("alpha") ? coder.decodeDouble("alpha") : 1.0;
+    for (double& component : components)
+        component = archivedComponent(component);
+    const double alpha =
+        coder.containsValueForKey("alpha") ? archivedComponent(coder.decodeDouble("alpha")) : 1.0;
     return std::make_shared<MWColor>(Model(model), std::move(components), alpha,
                                      coder.decodeString("space"));
 }

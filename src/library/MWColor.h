@@ -57,7 +57,16 @@ public:
 
     QString archiveClassName() const override { return QStringLiteral("MWColor"); }
     void encodeWithCoder(KeyedArchiver& coder) const override;
+    // Components and alpha come back clamped to 0...1; one that is not a finite
+    // number raises Unusable.
     static ArchivablePtr decode(const KeyedUnarchiver& coder);
+
+    // An archived colour that names no colour at all. What holds it decodes as
+    // having no colour rather than failing as a whole.
+    class Unusable : public ArchiveDecodingError {
+    public:
+        using ArchiveDecodingError::ArchiveDecodingError;
+    };
 
 private:
     std::array<double, 3> rgbComponents() const;

@@ -22,10 +22,14 @@ ArchivablePtr QVGroup::decode(const KeyedUnarchiver& coder) {
         coder.containsValueForKey(keyIsExpanded) ? coder.decodeBool(keyIsExpanded) : true;
     group->workingFiles_ = coder.decodeObjectsOfClass<QVFile>(keyFiles);
     group->refreshFiles();
-    if (auto color = coder.decodeObjectOfClass<MWColor>(keyColor))
-        group->color_ = *color;
-    else
-        group->color_.reset();
+    group->color_.reset();
+    try {
+        if (auto color = coder.decodeObjectOfClass<MWColor>(keyColor))
+            group->color_ = *color;
+    } catch (const MWColor::Unusable& error) {
+        SystemLog::write(QStringLiteral("The group %@ has a colour that is no colour: %@"),
+                         {group->name_, QString::fromStdString(error.what())});
+    }
     return group;
 }
 
