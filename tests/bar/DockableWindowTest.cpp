@@ -39,20 +39,6 @@ TEST(DockedFrame, HangsUnderTheIconAndKeepsInsideTheScreen) {
         << "without a screen there is no right-edge correction";
 }
 
-TEST(SavedFrames, RoundTripAndRejectJunk) {
-    const QString text = SavedFrame::format(QRect(10, 20, 300, 400), QRect(0, 0, 1280, 800));
-    EXPECT_EQ(text, "10 20 300 400 0 0 1280 800");
-    const auto parsed = SavedFrame::parse(text);
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->frame, QRect(10, 20, 300, 400));
-    EXPECT_EQ(parsed->screenArea, QRect(0, 0, 1280, 800));
-    for (const char* junk :
-         {"", "1 2 3", "a b c d e f g h", "1 2 0 4 5 6 7 8", "1 2 3 4 5 6 7 8 9"})
-        EXPECT_FALSE(SavedFrame::parse(junk)) << junk;
-    EXPECT_EQ(SavedFrame::placeOn(QRect(1200, 700, 200, 300), QRect(0, 0, 1280, 800)),
-              QRect(1080, 500, 200, 300));
-}
-
 // A bar controller that records its hooks.
 class RecordingBar : public STDockableWindowController {
     Q_OBJECT

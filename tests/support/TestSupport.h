@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -15,6 +16,12 @@
 // Test failures show strings as text.
 inline void PrintTo(const QString& string, std::ostream* out) {
     *out << '"' << string.toStdString() << '"';
+}
+
+// ... and rectangles by their corners, which hold even where the size overflows.
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << '(' << rect.left() << ',' << rect.top() << ")-(" << rect.right() << ',' << rect.bottom()
+         << ')';
 }
 
 namespace TestSupport {
