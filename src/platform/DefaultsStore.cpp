@@ -1,7 +1,11 @@
 #include "platform/DefaultsStore.h"
 
+#include "platform/FolderSync.h"
 #include "platform/Paths.h"
 #include "platform/SystemLog.h"
+
+#include <QFileInfo>
+#include <cstring>
 
 DefaultsStore::DefaultsStore() : DefaultsStore(Paths::settingsFile()) {}
 
@@ -76,6 +80,7 @@ void DefaultsStore::setObject(const QString& key, const QVariant& value) {
     }
     Q_EMIT willChangeValueForKey(key);
     settings_->setValue(key, value);
+    folderUnflushed_ = true;
     synchronize();
     Q_EMIT didChangeValueForKey(key);
 }
@@ -83,6 +88,7 @@ void DefaultsStore::setObject(const QString& key, const QVariant& value) {
 void DefaultsStore::removeObject(const QString& key) {
     Q_EMIT willChangeValueForKey(key);
     settings_->remove(key);
+    folderUnflushed_ = true;
     synchronize();
     Q_EMIT didChangeValueForKey(key);
 }
@@ -94,5 +100,13 @@ bool DefaultsStore::synchronize() {
                          {settings_->fileName()});
         return false;
     }
+    // QSettings flushes the new file before renaming it over the old one, but
+    // not the folder that records the rename.
+    if (folderUnflushed_ && !FolderSync::flush(QFileInfo(settings_->fileName()).absolutePath())) {
+        SystemLog::write(QStringLiteral("Could not flush the folder of the settings file %@: %@"),
+                         {settings_->fileName(), QString::fromLocal8Bit(std::strerror(errno))});
+        return false;
+    }
+    folderUnflushed_ = false;
     return true;
 }

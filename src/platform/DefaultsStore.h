@@ -45,4 +45,6 @@ Q_SIGNALS:
 private:
     std::unique_ptr<QSettings> settings_;
     QVariantMap registered_;
+    // A change was written whose rename the disk may not hold yet.
+    bool folderUnflushed_ = false;
 };
