@@ -14,6 +14,21 @@
 namespace EditorPasteboard {
 namespace {
 
+// Some programs end their text with NULs, as C ends its strings.
+QString withoutEndingNuls(QString text) {
+    while (text.endsWith(QChar(0)))
+        text.chop(1);
+    return text;
+}
+
+// The bookmark file made for a link would cut it at a NUL, and an address that
+// names one, even percent-encoded (as QUrl takes a NUL in a list of locations),
+// is not one anybody meant to keep.
+bool holdsNul(const WebLink& link) {
+    return link.url.contains(QChar(0)) || link.url.contains(u"%00") ||
+           link.title.contains(QChar(0));
+}
+
 bool isWebAddress(const QUrl& url) {
     return url.isValid() && !url.scheme().isEmpty() && !url.isLocalFile();
 }
@@ -24,6 +39,9 @@ std::optional<QString> pathOfDroppedURL(const QUrl& url) {
     // Decoded as bytes first: QUrl would silently replace a byte that is not UTF-8.
     const QByteArray bytes =
         QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    // The kernel would read the path only up to a NUL: another file.
+    if (bytes.contains('\0'))
+        return std::nullopt;
     return FileNames::decode(bytes);
 }
 
@@ -61,7 +79,7 @@ QString decodeMozillaURL(const QByteArray& data) {
 
 // "address\ntitle", the title optional; a file's address is a path, not a link.
 std::optional<WebLink> linkFromLines(const QString& text) {
-    QStringList lines = QString(text).remove(QChar(0)).split(u'\n');
+    const QStringList lines = withoutEndingNuls(text).split(u'\n');
     const QString address = lines.value(0).trimmed();
     const QUrl url(address);
     if (address.isEmpty() || !isWebAddress(url))
@@ -81,6 +99,20 @@ std::optional<WebLink> firstWebAddress(const QMimeData& pasteboard) {
 bool hasPublicURLAndName(const QMimeData& pasteboard) {
     return pasteboard.hasFormat(PasteboardType::publicURLName) &&
            pasteboard.hasFormat(PasteboardType::string);
+}
+
+std::optional<WebLink> webLinkInAnyForm(const QMimeData& pasteboard) {
+    if (pasteboard.hasFormat(PasteboardType::webURLsWithTitles))
+        return webURLsWithTitles(pasteboard.data(PasteboardType::webURLsWithTitles));
+    if (hasPublicURLAndName(pasteboard)) {
+        return WebLink{QString::fromUtf8(pasteboard.data(PasteboardType::string)),
+                       QString::fromUtf8(pasteboard.data(PasteboardType::publicURLName))};
+    }
+    if (pasteboard.hasFormat(PasteboardType::mozillaURL))
+        return linkFromLines(decodeMozillaURL(pasteboard.data(PasteboardType::mozillaURL)));
+    if (pasteboard.hasFormat(PasteboardType::netscapeURL))
+        return linkFromLines(QString::fromUtf8(pasteboard.data(PasteboardType::netscapeURL)));
+    return firstWebAddress(pasteboard);
 }
 
 class ArchivedIndexSet : public Archivable {
@@ -117,17 +149,10 @@ std::optional<QStringList> pathsWithDraggingInfo(const QMimeData& pasteboard) {
 }
 
 std::optional<WebLink> webLinkWithDraggingInfo(const QMimeData& pasteboard) {
-    if (pasteboard.hasFormat(PasteboardType::webURLsWithTitles))
-        return webURLsWithTitles(pasteboard.data(PasteboardType::webURLsWithTitles));
-    if (hasPublicURLAndName(pasteboard)) {
-        return WebLink{QString::fromUtf8(pasteboard.data(PasteboardType::string)),
-                       QString::fromUtf8(pasteboard.data(PasteboardType::publicURLName))};
-    }
-    if (pasteboard.hasFormat(PasteboardType::mozillaURL))
-        return linkFromLines(decodeMozillaURL(pasteboard.data(PasteboardType::mozillaURL)));
-    if (pasteboard.hasFormat(PasteboardType::netscapeURL))
-        return linkFromLines(QString::fromUtf8(pasteboard.data(PasteboardType::netscapeURL)));
-    return firstWebAddress(pasteboard);
+    std::optional<WebLink> link = webLinkInAnyForm(pasteboard);
+    if (link && holdsNul(*link))
+        return std::nullopt;
+    return link;
 }
 
 std::optional<QString> makeWebLocFileWithWithInfo(const QMimeData& pasteboard) {

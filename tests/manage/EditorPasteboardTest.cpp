@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "toolkit/PasteboardTypes.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -87,11 +88,80 @@ TEST(EditorPasteboard, WebDataIsReadFromEveryFormALinkComesIn) {
     }
 }
 
+// A NUL would cut the address short in the bookmark file written for it, and a
+// bookmark to another address than the one dropped is worse than none.
+TEST(EditorPasteboard, ALinkWithANulInsideIsRefusedInEveryForm) {
+    const QString nul(QChar(0));
+    const QString url = "https://example.com/x";
+    const QString cutUrl = "https://example.com/" + nul + "evil.example/x";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QByteArray>> formats;
+        std::optional<WebLink> link;
+    };
+    const Case cases[] = {
+        {"a browser's UTF-16 link",
+         {{PasteboardType::mozillaURL, utf16(cutUrl + "\nTitle")}},
+         std::nullopt},
+        {"a UTF-16 link with a byte-order mark",
+         {{PasteboardType::mozillaURL, utf16(cutUrl + "\nTitle", true)}},
+         std::nullopt},
+        {"a UTF-8 link",
+         {{PasteboardType::mozillaURL, (cutUrl + "\nTitle").toUtf8()}},
+         std::nullopt},
+        {"the older browser form",
+         {{PasteboardType::netscapeURL, (cutUrl + "\nTitle").toUtf8()}},
+         std::nullopt},
+        {"a dropped location",
+         {{PasteboardType::fileNames, (cutUrl + "\r\n").toUtf8()}},
+         std::nullopt},
+        {"a title with its address as text",
+         {{PasteboardType::publicURLName, "Title"}, {PasteboardType::string, cutUrl.toUtf8()}},
+         std::nullopt},
+        {"an encoded NUL",
+         {{PasteboardType::mozillaURL, utf16(url + "%00evil\nTitle")}},
+         std::nullopt},
+        {"a NUL in the title",
+         {{PasteboardType::mozillaURL, utf16(url + "\nTi" + nul + "tle")}},
+         std::nullopt},
+        {"a NUL ending a browser's link, as some programs end text",
+         {{PasteboardType::mozillaURL, utf16(url + "\nTitle" + nul)}},
+         WebLink{url, "Title"}},
+        {"NULs ending the older form",
+         {{PasteboardType::netscapeURL, (url + nul + nul).toUtf8()}},
+         WebLink{url, url}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        QMimeData data;
+        for (const auto& [format, bytes] : test.formats)
+            data.setData(format, bytes);
+        const std::optional<WebLink> link = webLinkWithDraggingInfo(data);
+        EXPECT_EQ(link.has_value(), test.link.has_value())
+            << (link ? link->url.toStdString() : std::string());
+        if (link && test.link) {
+            EXPECT_EQ(link->url, test.link->url);
+            EXPECT_EQ(link->title, test.link->title);
+        }
+        const std::optional<QString> written = makeWebLocFileWithWithInfo(data);
+        ASSERT_EQ(written.has_value(), test.link.has_value());
+        if (written) {
+            QFile file(*written);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const std::optional<QVariant> stored = PropertyList::parseValue(file.readAll());
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->toMap().value("URL").toString(), test.link->url);
+        }
+    }
+}
+
 TEST(EditorPasteboard, PathsAreTheLocalFilesDropped) {
     TestSupport::Folder folder;
     const QString file = folder.write("a file.txt");
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(file), QUrl("https://example.com/"),
+    // The kernel would take a name with a NUL for the name before it.
+    const QString cut = folder.path() + "/a file.txt" + QChar(0) + "other";
+    data.setUrls({QUrl::fromLocalFile(file), QUrl("https://example.com/"), QUrl::fromLocalFile(cut),
                   QUrl::fromLocalFile(folder.path())});
     EXPECT_EQ(pathsWithDraggingInfo(data), (QStringList{file, folder.path()}));
     QMimeData none;
