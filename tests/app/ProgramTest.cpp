@@ -1,4 +1,5 @@
 #include "app/WIUserDefaults.h"
+#include "support/ChildProcesses.h"
 #include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
 
@@ -24,6 +25,7 @@ public:
         env.insert("XDG_DATA_HOME", home_.filePath("data"));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         process_.setProcessEnvironment(env);
+        dieWithThisProcess(process_);
         process_.setProgram(QUIVERLANE_EXECUTABLE);
     }
     ~Program() {

@@ -1,6 +1,7 @@
 #include "app/WIUserDefaults.h"
 #include "platform/LoginItem.h"
 #include "platform/Paths.h"
+#include "support/ChildProcesses.h"
 #include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
 
@@ -81,9 +82,12 @@ TEST(WIUserDefaults, SettersWriteTheStoreAndTellTheKeysObservers) {
 // settings and ends without running any destructor or flush of its own.
 TEST(WIUserDefaults, ACommittedChangeSurvivesACrashRightAfter) {
     SettingsFixture settings;
+    const pid_t parent = getpid();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        if (!dieWithParent(parent))
+            _exit(1);
         auto defaults = settings.makeDefaults();
         defaults->setClickAction(3);
         defaults->setIsDocked(false);

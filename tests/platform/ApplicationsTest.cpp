@@ -1,5 +1,6 @@
 #include "platform/Applications.h"
 #include "bar/QVBookmarksWindowController.h"
+#include "support/ChildProcesses.h"
 #include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
 
@@ -87,7 +88,11 @@ TEST(Applications, TheRegistryOfTheDataFoldersAnswersWhatOpensWhat) {
     // The content types still come from the system's shared MIME database.
     QDir().mkpath(root.file("system"));
     ASSERT_TRUE(QFile::link("/usr/share/mime", root.file("system/mime")));
-    ASSERT_EQ(QProcess::execute("update-desktop-database", {root.file("data/applications")}), 0);
+    QProcess indexer;
+    dieWithThisProcess(indexer);
+    indexer.start("update-desktop-database", {root.file("data/applications")});
+    ASSERT_TRUE(indexer.waitForFinished(60000));
+    ASSERT_EQ(indexer.exitCode(), 0);
     ASSERT_TRUE(QFile::exists(root.file("data/applications/mimeinfo.cache")));
 
     QProcess fresh;
@@ -95,6 +100,7 @@ TEST(Applications, TheRegistryOfTheDataFoldersAnswersWhatOpensWhat) {
     environment.insert(registryVariable, root.path());
     fresh.setProcessEnvironment(environment);
     fresh.setProcessChannelMode(QProcess::MergedChannels);
+    dieWithThisProcess(fresh);
     fresh.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_filter=Applications.TheRegistryOfTheDataFoldersAnswersWhatOpensWhat"});
     ASSERT_TRUE(fresh.waitForFinished(60000));

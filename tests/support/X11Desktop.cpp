@@ -1,5 +1,6 @@
 #include "support/X11Desktop.h"
 
+#include "support/ChildProcesses.h"
 #include "support/TestSupport.h"
 
 #include <QGuiApplication>
@@ -59,6 +60,7 @@ WindowManager::WindowManager() {
     }
     openbox_ = std::make_unique<QProcess>();
     openbox_->setProcessChannelMode(QProcess::ForwardedChannels);
+    dieWithThisProcess(*openbox_);
     openbox_->start(QStringLiteral("openbox"), {});
     running_ = processEventsUntil(windowManagerPresent, 10000);
     // openbox announces itself before it takes windows on: a window mapped in
@@ -168,6 +170,7 @@ bool TestKeyboard::grabOnRoot(quint32 keySymbol, uint16_t modifiers) {
 
 OtherProgram::OtherProgram(const QString& program, const QStringList& arguments) {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    dieWithThisProcess(process_);
     process_.start(program, arguments);
 }
 
