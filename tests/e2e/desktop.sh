@@ -14,13 +14,21 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# A test runner's timeout ends the script with a signal: the cleanup runs then too.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+# What the script starts dies with it even when it is killed outright, so that
+# nothing keeps the test runner's output open after it.
+tied=()
+command -v setpriv >/dev/null && tied=(setpriv --pdeathsig KILL)
 fail() { echo "FAIL: $*"; exit 1; }
 
 start_desktop() {
-    openbox >/dev/null 2>&1 &
+    "${tied[@]}" openbox >/dev/null 2>&1 &
     wm=$!
     for _ in $(seq 50); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
-    trayer --edge top --align right --widthtype request --height 22 --SetDockType true &
+    "${tied[@]}" trayer --edge top --align right --widthtype request --height 22 --SetDockType true &
     tray=$!
     for _ in $(seq 50); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
 }

@@ -38,7 +38,7 @@ for name in pipe.txt pipe.webloc; do mv "$files/$name.new" "$files/$name"; done
 
 start_desktop
 started=$(date +%s%N)
-"$program" >"$work/log" 2>&1 &
+"${tied[@]}" "$program" >"$work/log" 2>&1 &
 app=$!
 wait_for_icon || fail "the icon never appeared in the tray"
 shown_ms=$((($(date +%s%N) - started) / 1000000))

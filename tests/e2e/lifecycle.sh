@@ -9,7 +9,7 @@ program="$1"
 
 start_desktop
 
-"$program" >"$work/log" 2>&1 &
+"${tied[@]}" "$program" >"$work/log" 2>&1 &
 app=$!
 # The Manage window: the one large window of ours (the tray icon and the bar are narrow).
 manage_window() {

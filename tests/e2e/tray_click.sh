@@ -23,7 +23,7 @@ with open(sys.argv[1], "w") as settings:
 EOF
 
 start_desktop
-"$program" >"$work/log" 2>&1 &
+"${tied[@]}" "$program" >"$work/log" 2>&1 &
 app=$!
 
 wait_for_icon || fail "the icon never appeared in the tray"
