@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
-#include <QDataStream>
+#include "platform/LaunchMessage.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -35,10 +36,7 @@ bool SingleInstance::passToRunningInstance(const QStringList& arguments) {
     QLocalSocket running;
     running.connectToServer(socketPath_);
     if (running.waitForConnected(answerTimeoutMs)) {
-        QByteArray message;
-        QDataStream out(&message, QIODevice::WriteOnly);
-        out << arguments;
-        running.write(message);
+        running.write(LaunchMessage::encode(arguments));
         running.waitForBytesWritten(answerTimeoutMs);
         running.disconnectFromServer();
         if (running.state() != QLocalSocket::UnconnectedState)
@@ -57,13 +55,20 @@ bool SingleInstance::passToRunningInstance(const QStringList& arguments) {
 void SingleInstance::readLaunch() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        // Held to one byte over the limit, the buffer tells an oversized message
+        // apart without ever growing with what a client keeps sending.
+        client->setReadBufferSize(LaunchMessage::maximumSize + 1);
+        connect(client, &QLocalSocket::readyRead, this, [this, client] {
+            if (client->bytesAvailable() <= LaunchMessage::maximumSize)
+                return;
+            client->disconnect(this);
+            client->abort();
+            client->deleteLater();
+        });
         // The whole message has arrived once the other side hangs up.
         connect(client, &QLocalSocket::disconnected, this, [this, client] {
-            QStringList arguments;
-            QDataStream stream(client->readAll());
-            stream >> arguments;
-            if (stream.status() == QDataStream::Ok)
-                Q_EMIT launched(arguments);
+            if (std::optional<QStringList> arguments = LaunchMessage::decode(client->readAll()))
+                Q_EMIT launched(*arguments);
         });
     }
 }
