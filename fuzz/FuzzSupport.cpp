@@ -1,5 +1,8 @@
 #include "FuzzSupport.h"
 
+#include "library/LibraryArchive.h"
+#include "support/ScratchHome.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,24 +22,12 @@ QTemporaryDir& scratch() {
     return folder;
 }
 
-void useScratchHome() {
-    const QDir home(scratch().path());
-    for (const char* name : {"config", "data", "cache", "runtime"})
-        home.mkpath(QString::fromLatin1(name));
-    setenv("XDG_CONFIG_HOME", qPrintable(home.filePath("config")), 1);
-    setenv("XDG_DATA_HOME", qPrintable(home.filePath("data")), 1);
-    setenv("XDG_CACHE_HOME", qPrintable(home.filePath("cache")), 1);
-    QFile::setPermissions(home.filePath("runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setenv("XDG_RUNTIME_DIR", qPrintable(home.filePath("runtime")), 1);
-}
-
 } // namespace
 
-void startGuiApplication() {
+void startApplication() {
     if (QCoreApplication::instance())
         return;
-    useScratchHome();
+    TestSupport::useScratchHome(scratch().path());
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     initResources();
     static int argc = 1;
@@ -44,6 +35,7 @@ void startGuiApplication() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: libFuzzer ends the process from wherever it stands.
     new QGuiApplication(argc, argv);
+    registerLibraryArchiveClasses();
 }
 
 QString writeScratchFile(const QString& name, const QByteArray& bytes) {

@@ -9,10 +9,11 @@
 // process, and files to hand the input to code that reads files.
 namespace FuzzSupport {
 
-// The offscreen GUI application that images and icons need, made once and
-// kept for the life of the process, with every XDG folder in a scratch folder
-// of this process: no input reaches the settings or items of whoever runs it.
-void startGuiApplication();
+// What a launch of the program sets up, once per process: the GUI application
+// that images and icons need (offscreen, never destroyed) and the library's
+// archive classes. Every XDG folder points into a scratch folder of this
+// process, so that no input reaches the settings or items of whoever runs it.
+void startApplication();
 
 // Writes `bytes` to `name` in the scratch folder (replacing it); its path.
 QString writeScratchFile(const QString& name, const QByteArray& bytes);

@@ -9,11 +9,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSupport::startGuiApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<QMimeData> drop = MimeInput::decode(FuzzSupport::bytesOf(data, size));
     EditorPasteboard::senderHasWebDataWithDraggingInfo(*drop);

@@ -2,13 +2,7 @@
 // form, decoded with the library's classes and then shown.
 #include "FuzzSupport.h"
 #include "LibraryUse.h"
-#include "library/LibraryArchive.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSupport::startGuiApplication();
-    registerLibraryArchiveClasses();
-    return 0;
-}
+#include "platform/KeyedArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<QVGroupPtr> groups;

@@ -6,11 +6,6 @@
 #include "platform/VirtualKeyCodes.h"
 #include "toolkit/SavedFrame.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSupport::startGuiApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = FuzzSupport::writeScratchFile(QStringLiteral("Quiverlane.conf"),
                                                        FuzzSupport::bytesOf(data, size));

@@ -5,11 +5,6 @@
 #include "library/QVColorFile.h"
 #include "platform/FileURLs.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSupport::startGuiApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = FuzzSupport::writeScratchFile(QStringLiteral("Swatch.plist"),
                                                        FuzzSupport::bytesOf(data, size));

@@ -7,11 +7,6 @@
 
 #include <memory>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    FuzzSupport::startGuiApplication();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = FuzzSupport::bytesOf(data, size);
     PropertyList::parseValue(bytes);

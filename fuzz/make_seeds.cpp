@@ -8,7 +8,6 @@
 #include "SeedShortcuts.h"
 #include "app/WIUserDefaults.h"
 #include "bar/QVBookmarksWindowController.h"
-#include "library/LibraryArchive.h"
 #include "library/LocalItems.h"
 #include "manage/EditorPasteboard.h"
 #include "platform/LaunchMessage.h"
@@ -156,8 +155,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: make_seeds OUT\n");
         return 2;
     }
-    FuzzSupport::startGuiApplication();
-    registerLibraryArchiveClasses();
+    FuzzSupport::startApplication();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     out.mkpath(QStringLiteral("files"));
     const SeedShortcuts library(QDir(out.filePath(QStringLiteral("files"))));

@@ -1,7 +1,7 @@
 #include "support/ChildProcesses.h"
+#include "support/ScratchHome.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
@@ -86,14 +86,7 @@ int main(int argc, char** argv) {
     // The program's resources live in the static library.
     Q_INIT_RESOURCE(resources);
     QTemporaryDir home;
-    for (const char* folder : {"config", "data", "cache", "runtime"})
-        QDir(home.path()).mkpath(QString::fromLatin1(folder));
-    setenv("XDG_CONFIG_HOME", qPrintable(home.filePath("config")), 1);
-    setenv("XDG_DATA_HOME", qPrintable(home.filePath("data")), 1);
-    setenv("XDG_CACHE_HOME", qPrintable(home.filePath("cache")), 1);
-    QFile::setPermissions(home.filePath("runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    setenv("XDG_RUNTIME_DIR", qPrintable(home.filePath("runtime")), 1);
+    TestSupport::useScratchHome(home.path());
     // Tests of the real X11 session run without an X server too (listing them,
     // a run outside the test command): they skip themselves there.
     const char* platform = getenv("QT_QPA_PLATFORM");
