@@ -30,7 +30,7 @@ for target in "${targets[@]}"; do
     found="$corpora/found/$target"
     mkdir -p "$found" "$crashes/$target"
     log="$crashes/$target.log"
-    QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_$target" -max_total_time="$seconds" \
+    UBSAN_OPTIONS=print_stacktrace=1 "$build/fuzz/fuzz_$target" -max_total_time="$seconds" \
         -timeout=10 -print_final_stats=1 -artifact_prefix="$crashes/$target/" \
         "$found" "$corpora/seeds/$target" >"$log" 2>&1
     status=$?
