@@ -2,12 +2,16 @@
 // bookmarks or rows, in whatever mix the input's records give.
 #include "FuzzSupport.h"
 #include "MimeInput.h"
+#include "library/QVFile.h"
 #include "manage/EditorPasteboard.h"
+#include "platform/FileURLs.h"
 #include "toolkit/PasteboardTypes.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
+#include <cstdlib>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::unique_ptr<QMimeData> drop = MimeInput::decode(FuzzSupport::bytesOf(data, size));
@@ -18,9 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (drop->hasFormat(rows))
             EditorPasteboard::unarchivedRows(drop->data(rows));
     }
-    // The bookmark a dropped link becomes is written to disk; each one goes
-    // again so that a long run does not fill the scratch folder.
-    if (const std::optional<QString> written = EditorPasteboard::makeWebLocFileWithWithInfo(*drop))
-        QDir(QFileInfo(*written).path()).removeRecursively();
+    const std::optional<QString> written = EditorPasteboard::makeWebLocFileWithWithInfo(*drop);
+    if (!written)
+        return 0;
+    // The bookmark a dropped link becomes must lead back to that link.
+    auto bookmark = std::make_shared<QVFile>();
+    bookmark->setUrl(FileURLs::fromPath(*written), false, false, false, false);
+    const std::optional<EditorPasteboard::WebLink> link =
+        EditorPasteboard::webLinkWithDraggingInfo(*drop);
+    const bool leadsBack = link && bookmark->webLocation() == link->url;
+    // Each bookmark goes again, or a long run would fill the scratch folder.
+    QDir(QFileInfo(*written).path()).removeRecursively();
+    if (!leadsBack)
+        abort();
     return 0;
 }
