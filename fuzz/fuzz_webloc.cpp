@@ -13,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = FuzzSupport::writeScratchFile(QStringLiteral("Bookmark.webloc"), bytes);
     auto bookmark = std::make_shared<QVFile>();
     bookmark->setUrl(FileURLs::fromPath(path), false, false, false, false);
-    bookmark->webLocation();
     LibraryUse::showShortcuts({bookmark});
     return 0;
 }
