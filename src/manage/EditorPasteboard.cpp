@@ -21,12 +21,19 @@ QString withoutEndingNuls(QString text) {
     return text;
 }
 
-// The bookmark file made for a link would cut it at a NUL, and an address that
-// names one, even percent-encoded (as QUrl takes a NUL in a list of locations),
-// is not one anybody meant to keep.
-bool holdsNul(const WebLink& link) {
-    return link.url.contains(QChar(0)) || link.url.contains(u"%00") ||
-           link.title.contains(QChar(0));
+bool holdsControlCharacter(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// The bookmark file made for a link would cut it at a NUL, and XML cannot carry
+// other control characters as they are (a CR comes back as a line feed, most
+// others make the file unreadable). An address that names a NUL, even
+// percent-encoded (as QUrl takes a NUL in a list of locations), is not one
+// anybody meant to keep either.
+bool cannotBeKept(const WebLink& link) {
+    return holdsControlCharacter(link.url) || link.url.contains(u"%00") ||
+           holdsControlCharacter(link.title);
 }
 
 bool isWebAddress(const QUrl& url) {
@@ -150,7 +157,7 @@ std::optional<QStringList> pathsWithDraggingInfo(const QMimeData& pasteboard) {
 
 std::optional<WebLink> webLinkWithDraggingInfo(const QMimeData& pasteboard) {
     std::optional<WebLink> link = webLinkInAnyForm(pasteboard);
-    if (link && holdsNul(*link))
+    if (link && cannotBeKept(*link))
         return std::nullopt;
     return link;
 }

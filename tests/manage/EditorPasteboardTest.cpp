@@ -124,6 +124,13 @@ TEST(EditorPasteboard, ALinkWithANulInsideIsRefusedInEveryForm) {
         {"a NUL in the title",
          {{PasteboardType::mozillaURL, utf16(url + "\nTi" + nul + "tle")}},
          std::nullopt},
+        {"another control character in the address, which XML cannot carry",
+         {{PasteboardType::mozillaURL, utf16("https://a.b/\x01"
+                                             "c\nT")}},
+         std::nullopt},
+        {"a carriage return in the title, which would come back as a line feed",
+         {{PasteboardType::mozillaURL, utf16(url + "\nTi\rtle")}},
+         std::nullopt},
         {"a NUL ending a browser's link, as some programs end text",
          {{PasteboardType::mozillaURL, utf16(url + "\nTitle" + nul)}},
          WebLink{url, "Title"}},
