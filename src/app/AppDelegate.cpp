@@ -166,24 +166,17 @@ void AppDelegate::showHideDockIcon() {
 }
 
 void AppDelegate::applicationDidBecomeActive() {
+    // Here the program becomes active whenever the user brings one of its windows
+    // forward, or a dialog of the Manage window closes: showing the bar then would
+    // take the focus from the window the user chose. A new launch (reopen), the
+    // tray icon and the hot key are the ways to call the bar.
     if (!hasLaunched_) {
         hasLaunched_ = true;
         return;
     }
     MWCore& core = MWCore::sharedInstance();
-    if (core.canShowMainWindow()) {
-        if (hasShortcuts()) {
-            if (preferencesWindowController_ && preferencesWindowController_->isWindowLoaded() &&
-                preferencesWindowController_->window()->isVisible())
-                preferencesWindowController_->actuallyShowWindow();
-            if (mainWindowController_)
-                mainWindowController_->actuallyShowWindow(true);
-        } else {
-            openEdit();
-        }
-    } else {
+    if (!core.canShowMainWindow())
         core.showWindow();
-    }
     core.showAnyVisibleWindows();
 }
 

@@ -4,6 +4,10 @@
 #include "app/WIUserDefaults.h"
 #include "bar/QVFileListCache.h"
 #include "bar/QVWindow.h"
+#include "bar/ScrollArrows.h"
+#include "bar/ShortcutDragData.h"
+#include "bar/ShortcutOpener.h"
+#include "library/AliasAccess.h"
 #include "library/QVColorFile.h"
 #include "library/QVGroupManager.h"
 #include "library/QVHelpers.h"
@@ -12,19 +16,17 @@
 #include "platform/Application.h"
 #include "platform/ApplicationWindows.h"
 #include "platform/Applications.h"
-#include "platform/FileViewer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/OpenPanel.h"
-#include "platform/PropertyList.h"
 #include "platform/Scheduler.h"
-#include "platform/SecurityScope.h"
+#include "platform/TaskbarPresence.h"
 #include "platform/VirtualKeyCodes.h"
 #include "platform/Workspace.h"
 #include "toolkit/MWNoScrollView.h"
 #include "toolkit/MWTableCellView.h"
 #include "toolkit/MWView.h"
 #include "toolkit/MWWindowHelpers.h"
-#include "toolkit/PasteboardTypes.h"
+#include "toolkit/RowsToActOn.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -125,18 +127,6 @@ QString toolTipForFile(const QVFilePtr& file) {
     return file->path();
 }
 
-namespace DragType = PasteboardType;
-
-// Property lists hold arrays of values, not string lists.
-QVariantList arrayOf(const QStringList& strings) {
-    return QVariantList(strings.begin(), strings.end());
-}
-
-QByteArray propertyList(const QVariant& value) {
-    PropertyList::Node node = PropertyList::fromValue(value);
-    return PropertyList::toXml(node.get());
-}
-
 bool opensPopup(const QVFile& file) {
     return (file.isDirectory() && !file.url().isEmpty()) ||
            dynamic_cast<const QVColorFile*>(&file) != nullptr;
@@ -144,8 +134,7 @@ bool opensPopup(const QVFile& file) {
 } // namespace
 
 const QString QVBookmarksWindowController::noApplicationTitle = QStringLiteral("<None>");
-const QString QVBookmarksWindowController::aliasPanelMessage =
-    QStringLiteral("Click okay to allow Quiverlane to access this file");
+const QString QVBookmarksWindowController::aliasPanelMessage = AliasAccess::panelMessage;
 const QUrl QVBookmarksWindowController::supportPage(
     QStringLiteral("https://marrowick.com/quiverlane/support"));
 const QUrl QVBookmarksWindowController::moreAppsPage(
@@ -187,13 +176,9 @@ QVBookmarksWindowController::QVBookmarksWindowController() : isDarkMode_(&QVHelp
 
 QVBookmarksWindowController::~QVBookmarksWindowController() {
     NotificationCenter::defaultCenter().removeObserver(this);
-    for (const std::shared_ptr<MWTimer>& timer : {scrollTimer_, clickTimer_}) {
-        if (timer)
-            timer->invalidate();
-    }
+    if (clickTimer_)
+        clickTimer_->invalidate();
     closePopups();
-    delete upArrowWindow_;
-    delete downArrowWindow_;
 }
 
 QWidget* QVBookmarksWindowController::loadWindow() {
@@ -221,8 +206,7 @@ QWidget* QVBookmarksWindowController::loadWindow() {
     settingsButton_->setFixedSize(settingsButtonWidth, groupRowHeight);
     settingsButton_->setIconSize(QSize(imageSize, imageSize));
     settingsButton_->setCursor(Qt::PointingHandCursor);
-    upArrowWindow_ = makeArrowWindow(QStringLiteral("icon-arrow-up"));
-    downArrowWindow_ = makeArrowWindow(QStringLiteral("icon-arrow-down"));
+    arrows_ = std::make_unique<ScrollArrows>(bar, scrollView_, outlineView_, heightPadding);
 
     groupCell_ = std::make_unique<MWColorWellTableCellView>(groupCellIdentifier);
     groupCell_->imageView()->setGeometry(5, (groupRowHeight - imageSize) / 2, imageSize, imageSize);
@@ -240,30 +224,6 @@ QWidget* QVBookmarksWindowController::loadWindow() {
     shortcutCell_->textField()->setFont(nameFont());
     shortcutCell_->textField()->move(shortcutTextLeft, 0);
     return bar;
-}
-
-QWidget* QVBookmarksWindowController::makeArrowWindow(const QString& imageName) {
-    // Drawn over the bar's edge; the pointer's moves go through to the bar below.
-    auto* arrow =
-        new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
-                                 Qt::WindowDoesNotAcceptFocus);
-    arrow->setObjectName(imageName);
-    arrow->setAttribute(Qt::WA_TranslucentBackground);
-    arrow->setAttribute(Qt::WA_ShowWithoutActivating);
-    auto* layout = new QVBoxLayout(arrow);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* content = new MWView(arrow);
-    content->setObjectName(QStringLiteral("contentView"));
-    layout->addWidget(content);
-    auto* inner = new QVBoxLayout(content);
-    inner->setContentsMargins(0, 0, 0, 0);
-    auto* image = new QLabel(content);
-    image->setPixmap(barImage(imageName));
-    image->setAlignment(Qt::AlignCenter);
-    inner->addWidget(image);
-    arrow->resize(minimumWidth, arrowHeight);
-    arrow->setWindowOpacity(0);
-    return arrow;
 }
 
 void QVBookmarksWindowController::mw_viewDidLoad() {
@@ -285,8 +245,6 @@ void QVBookmarksWindowController::mw_viewDidLoad() {
     connect(outlineView_, &QVOutlineView::action, this, &QVBookmarksWindowController::didClick);
     connect(outlineView_, &QVOutlineView::doubleAction, this,
             &QVBookmarksWindowController::didDoubleClick);
-    connect(outlineView_, &QVOutlineView::selectionDidChange, this,
-            &QVBookmarksWindowController::outlineViewSelectionDidChange);
     outlineView_->setDragSource([](const std::vector<QVOutlineItem>& items) -> QMimeData* {
         auto data = std::make_unique<QMimeData>();
         return writeItemsToPasteboard(items, *data) ? data.release() : nullptr;
@@ -304,8 +262,6 @@ void QVBookmarksWindowController::mw_viewDidLoad() {
                        [this](const Notification&) { actuallyHideWindow(); });
     center.addObserver(this, QStringLiteral("hideFileMenus"),
                        [this](const Notification&) { hideFileMenus(); });
-    connect(scrollView_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &QVBookmarksWindowController::scrollViewDidScroll);
     defaults().observeKey(QStringLiteral("showExtensions"), this,
                           [this] { outlineView_->reloadRows(); });
     reloadData();
@@ -463,6 +419,8 @@ void QVBookmarksWindowController::didClick(int row) {
     const QVOutlineItem item = outlineView_->itemAtRow(row);
     if (item.isGroup())
         toggleGroup(item.group);
+    else if (item.isFile() && opensOnClick(outlineView_->currentEvent().modifiers))
+        openClickedOrSelectedFiles();
 }
 
 void QVBookmarksWindowController::didDoubleClick(int row) {
@@ -523,117 +481,33 @@ MWTableCellView* QVBookmarksWindowController::outlineViewViewForItem(const QVOut
     return cell;
 }
 
-void QVBookmarksWindowController::addChildWindow(QWidget* child) {
-    childWindows_.emplace_back(child);
-}
-
 void QVBookmarksWindowController::removeAllChildWindows() {
-    for (const QPointer<QWidget>& child : childWindows_) {
-        if (child)
-            child->hide();
-    }
-    childWindows_.clear();
-}
-
-void QVBookmarksWindowController::setArrowAlpha(QWidget* arrow, double alpha) {
-    arrow->setWindowOpacity(alpha);
-    // Without a compositor the opacity is not drawn: a clear arrow is also not shown.
-    const bool attached =
-        std::find(childWindows_.begin(), childWindows_.end(), arrow) != childWindows_.end();
-    const bool show = alpha > 0 && attached && window()->isVisible();
-    if (show != arrow->isVisible())
-        arrow->setVisible(show);
-    if (show)
-        arrow->raise();
+    arrows_->detach();
 }
 
 void QVBookmarksWindowController::addArrowsIfNeeded() {
-    const bool above = window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    for (QWidget* arrow : {upArrowWindow_, downArrowWindow_}) {
-        if (std::find(childWindows_.begin(), childWindows_.end(), arrow) == childWindows_.end())
-            addChildWindow(arrow);
-        if (arrow->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != above)
-            arrow->setWindowFlag(Qt::WindowStaysOnTopHint, above);
-        setArrowAlpha(arrow, 0);
-    }
-    positionArrowWindows();
-    QPointer<QVBookmarksWindowController> self(this);
-    Scheduler::shared().schedule(0, false, [self] {
-        if (self)
-            self->showHideScrollArrows();
-    });
+    arrows_->attach(window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 void QVBookmarksWindowController::positionArrowWindows() {
-    const QRect bar = window()->geometry();
-    upArrowWindow_->setGeometry(bar.x(), bar.y(), bar.width(), upArrowWindow_->height());
-    downArrowWindow_->setGeometry(bar.x(), bar.y() + bar.height() - downArrowWindow_->height(),
-                                  bar.width(), downArrowWindow_->height());
-}
-
-int QVBookmarksWindowController::visibleTop() const {
-    return scrollView_->verticalScrollBar()->value();
-}
-
-int QVBookmarksWindowController::contentsHeight() const {
-    return outlineView_->height();
+    arrows_->position();
 }
 
 void QVBookmarksWindowController::showHideScrollArrows() {
-    const bool visible = window()->isVisible();
-    const int top = visibleTop();
-    const int height = std::min(scrollView_->viewport()->height(), contentsHeight() - top);
-    setArrowAlpha(upArrowWindow_, visible && top > scrollStep ? 1 : 0);
-    setArrowAlpha(downArrowWindow_,
-                  visible && top + height + scrollStep < contentsHeight() ? 1 : 0);
-}
-
-void QVBookmarksWindowController::stopAutoScrolling() {
-    if (scrollTimer_)
-        scrollTimer_->invalidate();
-    scrollTimer_.reset();
+    arrows_->update();
 }
 
 void QVBookmarksWindowController::mouseMoved(QPoint globalPosition) {
-    if (!scrollView_->scrollingEnabled())
-        return;
-    stopAutoScrolling();
-    const QRect bar = window()->geometry();
-    if (!bar.contains(globalPosition))
-        return;
-    const QRect up = upArrowWindow_->geometry();
-    const QRect down = downArrowWindow_->geometry();
-    if (upArrowWindow_->windowOpacity() != 0 && globalPosition.y() < up.y() + up.height())
-        autoScrollUp(true);
-    if (downArrowWindow_->windowOpacity() != 0 && globalPosition.y() >= down.y())
-        autoScrollUp(false);
+    if (scrollView_->scrollingEnabled())
+        arrows_->pointerMoved(globalPosition);
 }
 
 void QVBookmarksWindowController::autoScrollUp(bool up) {
-    scrollStepUp(up);
-    stopAutoScrolling();
-    scrollTimer_ = MWTimer::timerWithInterval(scrollStepSeconds, true,
-                                              [this, up](MWTimer&) { scrollStepUp(up); });
-}
-
-void QVBookmarksWindowController::scrollStepUp(bool up) {
-    const int top = visibleTop();
-    const int clipHeight = scrollView_->viewport()->height();
-    const int target =
-        up ? std::max(0, top - scrollStep)
-           : std::min(contentsHeight() - clipHeight + heightPadding, top + scrollStep);
-    // Our own steps are no reason to stop stepping.
-    scrollingItself_ = true;
-    scrollView_->verticalScrollBar()->setValue(target);
-    scrollingItself_ = false;
-    showHideScrollArrows();
+    arrows_->startScrolling(up);
 }
 
 void QVBookmarksWindowController::scrollViewDidScroll() {
-    if (scrollingItself_)
-        return;
-    stopAutoScrolling();
-    showHideScrollArrows();
+    arrows_->areaDidScroll();
 }
 
 std::unique_ptr<QVPopupWindowController>
@@ -712,7 +586,8 @@ void QVBookmarksWindowController::resetFileWindow() {
 void QVBookmarksWindowController::hideFileWindow() {
     closePopups();
     QWidget* bar = window();
-    if (bar->isVisible() && !preferencesWindowController())
+    // Never from another program, or from the Manage window: only back from a popup.
+    if (bar->isVisible() && !preferencesWindowController() && QApplication::activeWindow())
         ApplicationWindows::activate(bar);
 }
 
@@ -722,12 +597,7 @@ void QVBookmarksWindowController::appearanceDidChange() {
         barImage(dark ? QStringLiteral("icon-settings-dark") : QStringLiteral("icon-settings"))));
     const QColor background = dark ? QColor::fromRgbF(0.1f, 0.1f, 0.1f, 1.0f) : QColor(Qt::white);
     contentView_->setBackgroundColor(background);
-    for (QWidget* arrow : {upArrowWindow_, downArrowWindow_}) {
-        auto* content = arrow->findChild<MWView*>(QStringLiteral("contentView"));
-        if (arrow == downArrowWindow_)
-            content->setRoundedCorners(MWView::AllCorners);
-        content->setBackgroundColor(background);
-    }
+    arrows_->setBackgroundColor(background);
     // The cells' own colours, which a selected row turns white for a while.
     const QColor text = dark ? QColor(236, 236, 240) : QColor(28, 28, 30);
     for (MWTableCellView* cell :
@@ -740,11 +610,8 @@ void QVBookmarksWindowController::appearanceDidChange() {
 }
 
 std::vector<int> QVBookmarksWindowController::tableViewSelectedOrClickedIndexes() const {
-    const std::vector<int> selected = outlineView_->selectedRows();
-    const int clicked = outlineView_->clickedRow();
-    if (clicked >= 0 && std::find(selected.begin(), selected.end(), clicked) == selected.end())
-        return {clicked};
-    return selected;
+    return rowsToActOn(outlineView_->selectedRows(), outlineView_->clickedRow(),
+                       outlineView_->numberOfRows());
 }
 
 bool QVBookmarksWindowController::keyDown(qint64 keyCode) {
@@ -794,9 +661,7 @@ void QVBookmarksWindowController::windowDidShow() {
 void QVBookmarksWindowController::windowWillHideAnimated(bool) {
     windowIsClosing_ = true;
     resetFileWindow();
-    stopAutoScrolling();
-    setArrowAlpha(upArrowWindow_, 0);
-    setArrowAlpha(downArrowWindow_, 0);
+    arrows_->hide();
 }
 
 void QVBookmarksWindowController::windowDidHide() {
@@ -874,26 +739,9 @@ void QVBookmarksWindowController::buildMenus() {
     outlineView_->setRowMenu(&contextMenu_);
 }
 
-bool QVBookmarksWindowController::opensOnSelection(const QVOutlineView::CurrentEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers;
-    if (modifiers == Qt::ShiftModifier || modifiers == Qt::ControlModifier)
-        return false;
-    const bool keyEvent = event.type == QEvent::KeyPress || event.type == QEvent::KeyRelease;
-    if (keyEvent) {
-        const qint64 code = VirtualKeyCodes::fromQt(event.key, modifiers);
-        if (code == VirtualKeyCodes::downArrow || code == VirtualKeyCodes::upArrow)
-            return false;
-    }
-    return true;
-}
-
-void QVBookmarksWindowController::outlineViewSelectionDidChange() {
-    // A selection emptied under a click (the bar hiding as the click opens) is
-    // no new choice: the clicked row alone would open a second time.
-    if (outlineView_->selectedRows().empty() || tableViewSelectedOrClickedIndexes().empty())
-        return;
-    if (opensOnSelection(outlineView_->currentEvent()))
-        openClickedOrSelectedFiles();
+bool QVBookmarksWindowController::opensOnClick(Qt::KeyboardModifiers modifiers) {
+    // Shift- and Ctrl-clicks build a selection for Return to open.
+    return modifiers != Qt::ShiftModifier && modifiers != Qt::ControlModifier;
 }
 
 void QVBookmarksWindowController::openClickedOrSelectedFiles() {
@@ -905,66 +753,20 @@ void QVBookmarksWindowController::openClickedOrSelectedFilesWithAction(qint64 ac
         return;
     const std::vector<int> rows = tableViewSelectedOrClickedIndexes();
     resetFileWindow();
-    std::vector<QVTextSnippetFilePtr> snippets;
-    QList<QUrl> locations;
-    QVFilePtr alias;
+    std::vector<QVFilePtr> files;
     for (int row : rows) {
-        const QVFilePtr file = outlineView_->itemAtRow(row).file;
-        if (!file || file->url().isEmpty())
-            continue;
-        if (auto snippet = std::dynamic_pointer_cast<QVTextSnippetFile>(file)) {
-            snippets.push_back(snippet);
-            continue;
-        }
-        if (std::dynamic_pointer_cast<QVColorFile>(file) || file->hasError())
-            continue;
-        if (file->isAlias()) {
-            // One panel at a time: what comes after the alias waits for another click.
-            alias = file;
-            break;
-        }
-        locations.append(file->url());
-        if (action == openAction)
-            openFile(file);
+        if (QVFilePtr file = outlineView_->itemAtRow(row).file)
+            files.push_back(std::move(file));
     }
-    if (!snippets.empty())
-        handleTextSnippets(snippets);
-    if (alias) {
-        resolveAliasWithFile(alias);
+    const ShortcutOpener::Walk walk = ShortcutOpener::open(files, action);
+    if (!walk.snippets.empty())
+        handleTextSnippets(walk.snippets);
+    if (walk.alias) {
+        resolveAliasWithFile(walk.alias);
         return;
     }
-    if (locations.isEmpty())
-        return;
-    if (action == revealAction)
-        FileViewer::activateFileViewerSelectingURLs(locations);
-    actuallyHideWindow(false);
-}
-
-void QVBookmarksWindowController::openFile(const QVFilePtr& file) {
-    Applications& applications = Applications::shared();
-    if (applications.isApplication(file->url())) {
-        const qint64 pid = applications.launch(file->url());
-        if (pid != 0)
-            Scheduler::shared().schedule(activateDelaySeconds, false,
-                                         [pid] { Applications::shared().activate(pid); });
-        return;
-    }
-    QUrl location = file->url();
-    if (file->isWebLoc()) {
-        location = QUrl(file->webLocation(), QUrl::StrictMode);
-        if (!location.isValid() || location.scheme().isEmpty())
-            return;
-        Workspace::openURL(location);
-        return;
-    }
-    const QUrl application = applications.applicationToOpen(location);
-    if (application.isEmpty() || applications.isFileManager(application)) {
-        Workspace::openURL(location);
-        return;
-    }
-    // Started once, with the document: most applications here would open a
-    // second instance if they were started first and handed the file later.
-    applications.launch(application, {QUrl::fromLocalFile(file->path())});
+    if (!walk.locations.isEmpty())
+        actuallyHideWindow(false);
 }
 
 void QVBookmarksWindowController::resolveAliasWithFile(const QVFilePtr& file) {
@@ -972,27 +774,17 @@ void QVBookmarksWindowController::resolveAliasWithFile(const QVFilePtr& file) {
     setCanHide(false);
     const std::optional<QUrl> chosen = runAliasPanel();
     setCanHide(true);
-    if (!chosen)
-        return;
-    file->setUrl(*chosen);
-    QVGroupManager::sharedInstance().save();
-    outlineView_->reloadRows();
+    if (chosen && AliasAccess::grant(file, *chosen))
+        outlineView_->reloadRows();
 }
 
 bool QVBookmarksWindowController::panelShouldEnableURL(const QUrl& url) const {
-    return url.isLocalFile() && !aliasDestinationURL_.isEmpty() &&
-           QFileInfo(url.toLocalFile()).absoluteFilePath() ==
-               QFileInfo(aliasDestinationURL_.toLocalFile()).absoluteFilePath();
+    return AliasAccess::isSameFile(url, aliasDestinationURL_);
 }
 
 std::optional<QUrl> QVBookmarksWindowController::runAliasPanel() {
-    OpenPanelOptions options = OpenPanelOptions::limitedTo(aliasDestinationURL_);
-    const bool folder = QFileInfo(aliasDestinationURL_.toLocalFile()).isDir();
-    options.message = aliasPanelMessage;
-    options.prompt = QStringLiteral("Okay");
-    options.canChooseFiles = !folder;
-    options.canChooseDirectories = folder;
-    const std::unique_ptr<QFileDialog> panel(OpenPanel::make(options));
+    const std::unique_ptr<QFileDialog> panel(
+        OpenPanel::make(AliasAccess::panelOptions(aliasDestinationURL_)));
     if (panel->exec() != QDialog::Accepted)
         return std::nullopt;
     const QList<QUrl> chosen = panel->selectedUrls();
@@ -1045,76 +837,16 @@ void QVBookmarksWindowController::openWithMenuForItem(const QVFilePtr& file, QMe
 
 void QVBookmarksWindowController::openWith(const QAction* item) {
     const auto openWithItem = item->data().value<QVOpenWithItem>();
-    const QVFilePtr file = openWithItem.file.lock();
-    if (!file)
-        return;
-    SecurityScope::startAccessing(file->path());
-    Applications::shared().launch(openWithItem.openWithURL, {QUrl::fromLocalFile(file->path())});
-    SecurityScope::stopAccessing(file->path());
+    if (const QVFilePtr file = openWithItem.file.lock())
+        ShortcutOpener::openWith(file, openWithItem.openWithURL);
 }
 
 bool QVBookmarksWindowController::writeItemsToPasteboard(const std::vector<QVOutlineItem>& items,
                                                          QMimeData& pasteboard) {
-    pasteboard.clear();
-    QStringList urls;
-    QStringList titles;
-    QStringList paths;
-    QStringList texts;
-    for (const QVOutlineItem& item : items) {
-        const QVFilePtr& file = item.file;
-        if (!file)
-            continue;
-        if (file->isWebLoc() && !file->webLocData().isEmpty()) {
-            const std::optional<QVariant> stored = PropertyList::parseValue(file->webLocData());
-            // Without a location a bookmark has nothing to give as a URL: it goes as its file.
-            if (stored && !file->webLocation().isEmpty()) {
-                const QString name = stored->toMap().value(QStringLiteral("urlName")).toString();
-                urls.append(file->webLocation());
-                titles.append(name.isEmpty() ? file->nameWithoutExtension() : name);
-            } else if (stored) {
-                paths.append(file->path());
-            }
-        } else {
-            paths.append(file->path());
-        }
-        if (auto snippet = std::dynamic_pointer_cast<QVTextSnippetFile>(file))
-            texts.append(snippet->contents());
-        if (auto swatch = std::dynamic_pointer_cast<QVColorFile>(file))
-            texts.append(swatch->tooltip());
-    }
-    if (urls.isEmpty() && paths.isEmpty() && texts.isEmpty())
-        return false;
-    const QString carriageReturn(QChar(0x0D));
-    // The system's string type is its UTF-8 plain text: one string under both names.
-    auto setString = [&pasteboard, &carriageReturn](const QStringList& strings) {
-        const QByteArray joined = strings.join(carriageReturn).toUtf8();
-        pasteboard.setData(DragType::string, joined);
-        pasteboard.setData(DragType::utf8PlainText, joined);
-    };
-    if (!urls.isEmpty()) {
-        pasteboard.setData(DragType::webURLsWithTitles,
-                           propertyList(QVariantList{arrayOf(urls), arrayOf(titles)}));
-        pasteboard.setData(DragType::urls, propertyList(arrayOf(urls)));
-        setString(urls);
-        pasteboard.setData(DragType::publicURL, urls.front().toUtf8());
-        pasteboard.setData(DragType::publicURLName, titles.front().toUtf8());
-        // What browsers and file managers read a dropped link from.
-        const QString mozilla = urls.front() + u'\n' + titles.front();
-        pasteboard.setData(
-            DragType::mozillaURL,
-            QByteArray(reinterpret_cast<const char*>(mozilla.utf16()), mozilla.size() * 2));
-    }
-    if (!texts.isEmpty())
-        setString(texts);
-    if (!paths.isEmpty()) {
-        QList<QUrl> files;
-        for (const QString& path : paths)
-            files.append(QUrl::fromLocalFile(path));
-        pasteboard.setUrls(files);
-        if (texts.isEmpty())
-            setString(paths);
-    }
-    return true;
+    std::vector<QVFilePtr> files;
+    for (const QVOutlineItem& item : items)
+        files.push_back(item.file);
+    return ShortcutDragData::write(files, pasteboard);
 }
 
 void QVBookmarksWindowController::showSettingsMenu() {

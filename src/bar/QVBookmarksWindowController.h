@@ -3,6 +3,8 @@
 #include "bar/QVOutlineView.h"
 #include "bar/QVPopupWindowController.h"
 #include "bar/STDockableWindowController.h"
+#include "bar/ScrollArrows.h"
+#include "bar/ShortcutOpener.h"
 #include "clipboard/QVSnippetCopier.h"
 #include "library/QVTextSnippetFile.h"
 
@@ -36,11 +38,11 @@ public:
     static constexpr int heightPadding = 10;
     static constexpr int fallbackHeightLimit = 500;
     static constexpr double ignoreDoubleClickSeconds = 0.2;
-    static constexpr double scrollStepSeconds = 0.1;
-    static constexpr int scrollStep = 20;
-    static constexpr int arrowHeight = 20;
+    static constexpr double scrollStepSeconds = ScrollArrows::stepSeconds;
+    static constexpr int scrollStep = ScrollArrows::step;
+    static constexpr int arrowHeight = ScrollArrows::arrowHeight;
     static constexpr int settingsButtonWidth = 26;
-    static constexpr double activateDelaySeconds = 0.2;
+    static constexpr double activateDelaySeconds = ShortcutOpener::activateDelaySeconds;
     static constexpr double canHideRestoreSeconds = 0.5;
     // The row menu's entries that not every kind of shortcut has.
     static constexpr int openWithItemTag = 1000;
@@ -52,11 +54,13 @@ public:
     static const QUrl feedbackPage;
 
     // What "clickAction" chooses.
-    enum ClickAction : qint64 { openAction = 0, revealAction = 1 };
+    enum ClickAction : qint64 {
+        openAction = ShortcutOpener::openAction,
+        revealAction = ShortcutOpener::revealAction
+    };
 
-    // Whether a selection change made during `event` opens the rows: Shift- and
-    // Ctrl-clicks build a selection, and arrow keys move it, without opening.
-    static bool opensOnSelection(const QVOutlineView::CurrentEvent& event);
+    // Whether a click with `modifiers` on a shortcut's row opens the rows.
+    static bool opensOnClick(Qt::KeyboardModifiers modifiers);
     // Fills `pasteboard` with the dragged shortcuts; false when they carry nothing.
     static bool writeItemsToPasteboard(const std::vector<QVOutlineItem>& items,
                                        QMimeData& pasteboard);
@@ -91,13 +95,13 @@ public:
     QAction* updateItem() const { return updateItem_; }
     QAction* updateSepItem() const { return updateSepItem_; }
     QUrl aliasDestinationURL() const { return aliasDestinationURL_; }
-    QWidget* upArrowWindow() const { return upArrowWindow_; }
-    QWidget* downArrowWindow() const { return downArrowWindow_; }
-    const std::vector<QPointer<QWidget>>& childWindows() const { return childWindows_; }
+    QWidget* upArrowWindow() const { return arrows_->upArrow(); }
+    QWidget* downArrowWindow() const { return arrows_->downArrow(); }
+    const std::vector<QPointer<QWidget>>& childWindows() const { return arrows_->attached(); }
     std::vector<QVGroupPtr> data() const { return data_; }
     bool windowIsClosing() const { return windowIsClosing_; }
     bool ignoreDoubleClick() const { return ignoreDoubleClick_; }
-    bool isAutoScrolling() const { return scrollTimer_ != nullptr; }
+    bool isAutoScrolling() const { return arrows_->isScrolling(); }
     QVPopupWindowController* fileListWindowController() const {
         return fileListWindowController_.get();
     }
@@ -140,7 +144,6 @@ public:
         snippetCopier_.handleTextSnippets(snippets);
     }
 
-    void outlineViewSelectionDidChange();
     void openClickedOrSelectedFiles();
     void openClickedOrSelectedFilesWithAction(qint64 action);
     void showInFinder() { openClickedOrSelectedFilesWithAction(revealAction); }
@@ -187,24 +190,16 @@ protected:
     virtual std::optional<QUrl> runAliasPanel();
 
 private:
-    QWidget* makeArrowWindow(const QString& imageName);
-    void addChildWindow(QWidget* child);
-    void setArrowAlpha(QWidget* arrow, double alpha);
     void applyContentSize(QSize size);
     void setScrolling(bool enabled);
     void didExpandOrCollapse();
     void buildMenus();
-    void openFile(const QVFilePtr& file);
     void holdOpenBriefly();
     void didClick(int row);
     void didDoubleClick(int row);
-    void stopAutoScrolling();
-    void scrollStepUp(bool up);
     void placeSettingsButton();
     void closePopups();
     bool isDarkMode() const;
-    int visibleTop() const;
-    int contentsHeight() const;
     int currentHeightLimit() const;
 
     MWView* contentView_ = nullptr;
@@ -220,17 +215,13 @@ private:
     QAction* updateSepItem_ = nullptr;
     QUrl aliasDestinationURL_;
     QVSnippetCopier snippetCopier_{[this] { actuallyHideWindow(false); }};
-    QWidget* upArrowWindow_ = nullptr;
-    QWidget* downArrowWindow_ = nullptr;
-    std::vector<QPointer<QWidget>> childWindows_;
+    std::unique_ptr<ScrollArrows> arrows_;
     std::vector<QVGroupPtr> data_;
-    std::shared_ptr<MWTimer> scrollTimer_;
     std::shared_ptr<MWTimer> clickTimer_;
     std::unique_ptr<QVPopupWindowController> fileListWindowController_;
     std::unique_ptr<QVPopupWindowController> colorExportWindowController_;
     bool windowIsClosing_ = false;
     bool ignoreDoubleClick_ = false;
-    bool scrollingItself_ = false;
     std::function<bool()> isDarkMode_;
     std::unique_ptr<MWColorWellTableCellView> groupCell_;
     std::unique_ptr<MWTableCellView> shortcutCell_;

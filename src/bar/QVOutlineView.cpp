@@ -363,6 +363,11 @@ void QVOutlineView::trackPointer(QPoint point) {
     const int row = rowAtPoint(point);
     if (row == trackedRow_)
         return;
+    // Every row does something when clicked; the space below them does not.
+    if (row == -1)
+        viewport()->unsetCursor();
+    else
+        viewport()->setCursor(Qt::PointingHandCursor);
     if (auto* old = dynamic_cast<QVHoverRowView*>(rowViewAtRow(trackedRow_, false)))
         old->setIsHovered(false);
     if (auto* entered = dynamic_cast<QVHoverRowView*>(rowViewAtRow(row, true)))
@@ -392,14 +397,31 @@ template <typename Handle> void QVOutlineView::handling(const CurrentEvent& even
 }
 
 void QVOutlineView::mousePressEvent(QMouseEvent* event) {
-    clickedRow_ = rowAtPoint(viewport()->mapTo(this, event->position().toPoint()));
+    const int row = rowAtPoint(viewport()->mapTo(this, event->position().toPoint()));
+    clickedRow_ = row;
+    dragStarted_ = false;
+    pressedRow_ = event->button() == Qt::LeftButton ? row : -1;
+    // Only the primary button selects: a context click acts on its row alone
+    // (the menu follows), and the others do nothing here.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
     handling({event->type(), event->modifiers()}, [&] { QTreeView::mousePressEvent(event); });
 }
 
 void QVOutlineView::mouseReleaseEvent(QMouseEvent* event) {
-    handling({event->type(), event->modifiers()}, [&] { QTreeView::mouseReleaseEvent(event); });
-    if (event->button() == Qt::LeftButton && clickedRow_ != -2)
-        Q_EMIT action(clickedRow_);
+    const CurrentEvent release{event->type(), event->modifiers()};
+    handling(release, [&] { QTreeView::mouseReleaseEvent(event); });
+    const int row = rowAtPoint(viewport()->mapTo(this, event->position().toPoint()));
+    // A click is a press and a release on the same row, without a drag between.
+    const bool click = event->button() == Qt::LeftButton && clickedRow_ != -2 && !dragStarted_ &&
+                       pressedRow_ != -1 && row == pressedRow_;
+    pressedRow_ = -1;
+    if (click) {
+        clickedRow_ = row;
+        handling(release, [&] { Q_EMIT action(row); });
+    }
     clickedRow_ = -1;
 }
 
@@ -457,6 +479,7 @@ std::vector<QVOutlineItem> QVOutlineView::draggedItems() const {
 }
 
 void QVOutlineView::startDrag(Qt::DropActions) {
+    dragStarted_ = true;
     QMimeData* data = dragSource_ ? dragSource_(draggedItems()) : nullptr;
     if (!data)
         return;

@@ -188,7 +188,7 @@ public:
     virtual QPoint pointerLocation() const;
 
 Q_SIGNALS:
-    // The row was clicked (-1: the click was on no row).
+    // A primary-button click on `row`: pressed and released there without a drag.
     void action(int row);
     void doubleAction(int row);
     void selectionDidChange();
@@ -221,6 +221,9 @@ private:
     QVOutlineViewHoverDelegate* hoverDelegate_ = nullptr;
     int hoveredRow_ = -1;
     int clickedRow_ = -1;
+    // The row the primary button went down on, -1 when it did not or the press is over.
+    int pressedRow_ = -1;
+    bool dragStarted_ = false;
     int trackedRow_ = -1;
     std::shared_ptr<MWTimer> hoverTimer_;
     std::function<bool()> isDarkMode_;

@@ -1,6 +1,7 @@
 #include "bar/QVWindow.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -30,8 +31,11 @@ void QVWindow::mousePressEvent(QMouseEvent* event) {
     if (!movable_ || event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     event->accept();
-    // The window manager moves it best (snapping, its own limits); without one we do.
-    if (windowHandle() && windowHandle()->startSystemMove())
+    // An X11 window manager's move grabs the keyboard, which takes the focus from
+    // the bar and so hides it: there the bar follows the pointer itself. Where
+    // only the compositor may place windows (Wayland), it moves the bar.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") && windowHandle() &&
+        windowHandle()->startSystemMove())
         return;
     dragOffset_ = event->globalPosition().toPoint() - pos();
 }

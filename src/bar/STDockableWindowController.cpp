@@ -7,6 +7,7 @@
 #include "platform/ApplicationWindows.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
+#include "platform/TaskbarPresence.h"
 #include "toolkit/MWWindowHelpers.h"
 #include "toolkit/SavedFrame.h"
 
@@ -68,6 +69,7 @@ QWidget* STDockableWindowController::loadWindow() {
     content->setBackgroundColor(bar->palette().color(QPalette::Window));
     layout->addWidget(content);
     bar->resize(200, 300);
+    TaskbarPresence::neverList(bar);
     return bar;
 }
 
@@ -226,17 +228,16 @@ void STDockableWindowController::menuIconWasClicked() {
         ApplicationWindows::activate(bar);
         return;
     }
-    const bool managerVisible = managerWindowVisible();
     const double now = Scheduler::shared().now();
     const bool animated = !previousClickTime || now - *previousClickTime >= doubleClickSeconds;
     previousClickTime = now;
-    if (!managerVisible && bar->isVisible() && canHide())
+    // A shown bar always goes, the Manage window or not: it stays where it is.
+    if (bar->isVisible() && canHide()) {
         actuallyHideWindow(animated);
-    else
-        actuallyShowWindow(animated);
+        return;
+    }
+    actuallyShowWindow(animated);
     core.showAnyVisibleWindows();
-    if (managerWindowVisible())
-        ApplicationWindows::activate(preferencesWindowController_->window());
 }
 
 void STDockableWindowController::actuallyShowWindow(bool) {
@@ -256,10 +257,7 @@ void STDockableWindowController::actuallyShowWindow(bool) {
     }
     if (statusItem_)
         statusItem_->setActive(true);
-    if (managerWindowVisible())
-        ApplicationWindows::activate(preferencesWindowController_->window());
-    else
-        ApplicationWindows::activate(bar);
+    ApplicationWindows::activate(bar);
     bar->setWindowOpacity(1.0);
     windowDidShow();
 }
@@ -273,9 +271,16 @@ void STDockableWindowController::actuallyHideWindow(bool animated) {
     auto finish = [self] {
         if (!self)
             return;
+        const bool handBack = MWCore::sharedInstance().canShowMainWindow() && self->canHide();
+        // The Manage window is the user's to close: only the bar goes.
+        if (handBack && self->managerWindowVisible()) {
+            ApplicationWindows::hideWindow(self->window());
+            self->windowDidHide();
+            return;
+        }
         self->window()->hide();
         self->windowDidHide();
-        if (MWCore::sharedInstance().canShowMainWindow() && self->canHide())
+        if (handBack)
             ApplicationWindows::hideApplication();
     };
     if (animated)
@@ -313,12 +318,11 @@ void STDockableWindowController::windowDidResignKey() {
         return;
     if (MWCHappinessManager::ratingWindowIsVisible())
         return;
-    if (!managerWindowVisible()) {
-        if (statusItem_)
-            statusItem_->setActive(false);
-        if (!defaults().isBackgroundApp())
-            actuallyHideWindow(false);
-    }
+    // A click elsewhere, even into the Manage window, is the user leaving the bar.
+    if (statusItem_)
+        statusItem_->setActive(false);
+    if (!defaults().isBackgroundApp())
+        actuallyHideWindow(false);
     if (!defaults().shouldKeepAbove() && statusItem_)
         statusItem_->setActive(false);
 }

@@ -120,17 +120,25 @@ void QVSnippetCopier::pasteDirectly() {
     ApplicationHiding::startObserving();
     // Each request waits for the next hiding on its own and forgets itself then.
     auto* observer = new QObject(qApp);
+    auto pasted = std::make_shared<bool>(false);
     CCSandboxHelper* helper = &this->helper();
+    auto paste = [observer, helper, pasted] {
+        if (*pasted)
+            return;
+        *pasted = true;
+        NotificationCenter::defaultCenter().removeObserver(observer);
+        observer->deleteLater();
+        Scheduler::shared().schedule(0, false, [helper] { pasteIntoFrontmost(*helper); });
+    };
     NotificationCenter::defaultCenter().addObserver(
-        observer, ApplicationHiding::didHideNotification,
-        [observer, helper](const Notification&) {
-            NotificationCenter::defaultCenter().removeObserver(observer);
-            observer->deleteLater();
-            Scheduler::shared().schedule(0, false, [helper] { pasteIntoFrontmost(*helper); });
-        },
+        observer, ApplicationHiding::didHideNotification, [paste](const Notification&) { paste(); },
         qApp);
-    if (hideWindow_)
-        hideWindow_();
+    if (!hideWindow_)
+        return;
+    hideWindow_();
+    // With the Manage window open the application does not hide when the bar
+    // goes; the bar is gone and the focus is back all the same.
+    paste();
 }
 
 void QVSnippetCopier::writeToPasteboard(const QString& text) {

@@ -290,6 +290,12 @@ void QVFile::updateURL() {
     enterErrorState();
 }
 
+bool QVFile::findMissingFile() {
+    updateURL();
+    postDidChange();
+    return !hasError_;
+}
+
 void QVFile::showContentError(const QString& message) {
     hasError_ = true;
     errorMessage_ = message;

@@ -76,6 +76,10 @@ public:
     void setListedUrl(const QString& path, const ResourceValues& values);
 
     void updateURL();
+    // For a file no longer at its path: follows it where the bookmark finds it,
+    // else enters the error state, and announces the change. Answers whether
+    // the file was found.
+    bool findMissingFile();
     void updateIcon();
     void updateFavIconIfNeeded();
     virtual bool deleteLocalDataIfNeeded();

@@ -9,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "toolkit/MWTableDataModel.h"
 #include "toolkit/PasteboardTypes.h"
+#include "toolkit/RowsToActOn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -196,12 +197,8 @@ void WIEditorModule::setUpButtonsAndMenus() {
 
 std::vector<int>
 WIEditorModule::tableViewSelectedOrClickedIndexes(const MWDeleteTableView* tableView) const {
-    std::vector<int> rows = tableView->selectedRowIndexes();
-    const int clicked = tableView->clickedRow();
-    if (clicked >= 0 && clicked < tableView->numberOfRows() &&
-        std::find(rows.begin(), rows.end(), clicked) == rows.end())
-        return {clicked};
-    return rows;
+    return rowsToActOn(tableView->selectedRowIndexes(), tableView->clickedRow(),
+                       tableView->numberOfRows());
 }
 
 void WIEditorModule::reloadGroups() {

@@ -1,5 +1,7 @@
 #include "manage/WIEditorModule.h"
 
+#include "library/AliasAccess.h"
+
 #include "app/WIUserDefaults.h"
 #include "library/QVColorFile.h"
 #include "library/QVGroupManager.h"
@@ -163,27 +165,19 @@ void WIEditorModule::filesWasDoubleClicked() {
 }
 
 bool WIEditorModule::panelShouldEnableURL(const QUrl& url) const {
-    return url.isLocalFile() && url.path() == aliasDestinationURL_.path();
+    return AliasAccess::isSameFile(url, aliasDestinationURL_);
 }
 
 void WIEditorModule::grantAccessToAlias(const QVFilePtr& file) {
     aliasDestinationURL_ = file->aliasDestinationURL();
-    OpenPanelOptions options = OpenPanelOptions::limitedTo(aliasDestinationURL_);
-    options.title = options.message =
-        QStringLiteral("Click okay to allow Quiverlane to access this file");
-    options.prompt = QStringLiteral("Okay");
-    options.canChooseFiles = options.canChooseDirectories = true;
     QPointer<WIEditorModule> self = this;
     std::weak_ptr<QVFile> weakFile = file;
-    OpenPanel::beginSheetModalForWindow(
-        options, parentWindow(), [self, weakFile](const QList<QUrl>& urls) {
-            const QVFilePtr shortcut = weakFile.lock();
-            if (!self || !shortcut || urls.isEmpty() || !self->panelShouldEnableURL(urls.front()))
-                return;
-            shortcut->setUrl(urls.front());
-            store().save();
-            self->filesTableView_->reloadData();
-        });
+    OpenPanel::beginSheetModalForWindow(AliasAccess::panelOptions(aliasDestinationURL_),
+                                        parentWindow(), [self, weakFile](const QList<QUrl>& urls) {
+                                            if (self && !urls.isEmpty() &&
+                                                AliasAccess::grant(weakFile.lock(), urls.front()))
+                                                self->filesTableView_->reloadData();
+                                        });
 }
 
 void WIEditorModule::showInFinder() {

@@ -26,6 +26,15 @@ void hideApplication() {
         FrontmostWindow::activateRemembered();
 }
 
+void hideWindow(QWidget* window) {
+    if (!window)
+        return;
+    const bool hadFocus = window->isActiveWindow();
+    window->hide();
+    if (hadFocus)
+        FrontmostWindow::activateRemembered();
+}
+
 void activate(QWidget* window) {
     if (!window)
         return;

@@ -131,13 +131,19 @@ bool Applications::isFileManager(const QUrl& application) const {
     return !fileManager.isEmpty() && fileManager == application;
 }
 
-qint64 Applications::launch(const QUrl& application, const std::vector<QUrl>& documents) {
+qint64 Applications::launch(const QUrl& application, const std::vector<QUrl>& documents,
+                            QString* whyNot) {
+    auto fail = [whyNot](const QString& reason) {
+        if (whyNot)
+            *whyNot = reason;
+        return qint64(0);
+    };
     if (!application.isLocalFile())
-        return 0;
+        return fail(QStringLiteral("It is not an application on this computer."));
     GRef<GDesktopAppInfo> info(
         g_desktop_app_info_new_from_filename(application.toLocalFile().toUtf8().constData()));
     if (!info)
-        return 0;
+        return fail(QStringLiteral("Its desktop entry is missing or can not be read."));
     GList* uris = nullptr;
     std::vector<QByteArray> encoded;
     encoded.reserve(documents.size());
@@ -147,11 +153,18 @@ qint64 Applications::launch(const QUrl& application, const std::vector<QUrl>& do
     }
     GRef<GAppLaunchContext> context(g_app_launch_context_new());
     qint64 pid = 0;
+    GError* error = nullptr;
     const gboolean launched = g_desktop_app_info_launch_uris_as_manager(
         info.get(), uris, context.get(), G_SPAWN_SEARCH_PATH, nullptr, nullptr, collectPid, &pid,
-        nullptr);
+        &error);
     g_list_free(uris);
-    return launched ? pid : 0;
+    if (!launched) {
+        const QString reason = error ? QString::fromUtf8(error->message)
+                                     : QStringLiteral("The application could not be started.");
+        g_clear_error(&error);
+        return fail(reason);
+    }
+    return pid;
 }
 
 void Applications::activate(qint64 pid) {

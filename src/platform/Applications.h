@@ -26,8 +26,10 @@ public:
     virtual bool isFileManager(const QUrl& application) const;
     // Starts `application`, handing it `documents`; answers the process it
     // started, 0 when it did not start one that can be told apart (a failure, or
-    // an application started over D-Bus).
-    virtual qint64 launch(const QUrl& application, const std::vector<QUrl>& documents = {});
+    // an application started over D-Bus). A failure puts the reason, in words
+    // for the user, in `whyNot`.
+    virtual qint64 launch(const QUrl& application, const std::vector<QUrl>& documents = {},
+                          QString* whyNot = nullptr);
     // Brings the windows of the process `pid` to the front.
     virtual void activate(qint64 pid);
     virtual QIcon icon(const QUrl& application) const;

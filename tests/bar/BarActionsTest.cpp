@@ -11,12 +11,15 @@
 #include "platform/Workspace.h"
 #include "support/LibraryFixtures.h"
 #include "support/ManualScheduler.h"
+#include "support/NotificationServer.h"
 #include "support/SnippetFolder.h"
 #include "support/TestSupport.h"
+#include "toolkit/MWTableCellView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -43,6 +46,7 @@ public:
     std::vector<QUrl> all;         // what any location can be opened with
     QUrl fileManager = QUrl::fromLocalFile(QStringLiteral("/apps/org.files.desktop"));
     qint64 nextPid = 4242;
+    QString failure; // why a launch fails while `nextPid` is 0
     std::vector<Launch> launches;
     std::vector<qint64> activated;
 
@@ -57,8 +61,11 @@ public:
     bool isFileManager(const QUrl& application) const override {
         return application == fileManager;
     }
-    qint64 launch(const QUrl& application, const std::vector<QUrl>& documents) override {
+    qint64 launch(const QUrl& application, const std::vector<QUrl>& documents,
+                  QString* whyNot) override {
         launches.push_back({application, documents});
+        if (nextPid == 0 && whyNot)
+            *whyNot = failure;
         return nextPid;
     }
     void activate(qint64 pid) override { activated.push_back(pid); }
@@ -191,31 +198,21 @@ private:
     StoreSnapshot saved_;
 };
 
-TEST(BarSelection, OnlyPlainSelectionChangesOpen) {
+TEST(BarSelection, OnlyPlainClicksOpen) {
     struct Case {
         const char* what;
-        QEvent::Type type;
         Qt::KeyboardModifiers modifiers;
-        int key;
         bool opens;
     };
     const std::vector<Case> cases = {
-        {"a plain click", QEvent::MouseButtonPress, Qt::NoModifier, 0, true},
-        {"Shift-click", QEvent::MouseButtonPress, Qt::ShiftModifier, 0, false},
-        {"Ctrl-click", QEvent::MouseButtonRelease, Qt::ControlModifier, 0, false},
-        {"Shift and Ctrl together", QEvent::MouseButtonPress,
-         Qt::ShiftModifier | Qt::ControlModifier, 0, true},
-        {"Alt-click", QEvent::MouseButtonPress, Qt::AltModifier, 0, true},
-        {"Down Arrow", QEvent::KeyPress, Qt::KeypadModifier, Qt::Key_Down, false},
-        {"Up Arrow released", QEvent::KeyRelease, Qt::KeypadModifier, Qt::Key_Up, false},
-        {"Shift-Down Arrow", QEvent::KeyPress, Qt::ShiftModifier, Qt::Key_Down, false},
-        {"another key", QEvent::KeyPress, Qt::NoModifier, Qt::Key_A, true},
-        {"a change outside of any event", QEvent::None, Qt::NoModifier, 0, true},
+        {"a plain click", Qt::NoModifier, true},
+        {"Shift-click", Qt::ShiftModifier, false},
+        {"Ctrl-click", Qt::ControlModifier, false},
+        {"Shift and Ctrl together", Qt::ShiftModifier | Qt::ControlModifier, true},
+        {"Alt-click", Qt::AltModifier, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(QVBookmarksWindowController::opensOnSelection({c.type, c.modifiers, c.key}),
-                  c.opens)
-            << c.what;
+        EXPECT_EQ(QVBookmarksWindowController::opensOnClick(c.modifiers), c.opens) << c.what;
 }
 
 TEST_F(BarActions, AClickOpensAtOnceWhileModifiedClicksAndArrowsOnlySelect) {
@@ -245,6 +242,100 @@ TEST_F(BarActions, AClickOpensAtOnceWhileModifiedClicksAndArrowsOnlySelect) {
     outline().clearSelection();
     click(2);
     EXPECT_EQ(launchedNames(), QStringList{"editor.desktop b.txt"});
+}
+
+TEST_F(BarActions, OnlyAPrimaryClickOnOneRowOpensIt) {
+    showBar({document("a.txt"), document("b.txt")});
+    const QUrl editor = QUrl::fromLocalFile(QStringLiteral("/apps/editor.desktop"));
+    for (const QVFilePtr& file : group->files())
+        apps.defaults[file->url()] = editor;
+    QWidget* viewport = outline().viewport();
+    auto at = [&](int row) {
+        return viewport->mapFrom(&outline(), outline().rectOfRow(row).center());
+    };
+
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(1));
+    EXPECT_TRUE(apps.launches.empty()) << "a press alone, which may start a drag, opens nothing";
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(2));
+    EXPECT_TRUE(apps.launches.empty()) << "released on another row: no click";
+
+    std::vector<int> actedOn;
+    size_t launchesDuringMenu = 99;
+    std::vector<int> selectedDuringMenu;
+    QTimer::singleShot(0, [&] {
+        actedOn = bar->tableViewSelectedOrClickedIndexes();
+        launchesDuringMenu = apps.launches.size();
+        selectedDuringMenu = outline().selectedRows();
+        bar->contextMenu()->close();
+    });
+    const std::vector<int> selectedBefore = outline().selectedRows();
+    // A context click as the window system gives it: the press, then the menu's event.
+    QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, at(2));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at(2), viewport->mapToGlobal(at(2)));
+    QApplication::sendEvent(viewport, &menuEvent);
+    QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, at(2));
+    EXPECT_EQ(launchesDuringMenu, 0u) << "a context click only shows the menu";
+    EXPECT_EQ(actedOn, std::vector<int>{2}) << "the menu is the clicked row's";
+    EXPECT_EQ(selectedDuringMenu, selectedBefore) << "and selects nothing";
+    bar->actuallyShowWindow(false);
+    QTest::mouseClick(viewport, Qt::MiddleButton, Qt::NoModifier, at(2));
+    EXPECT_TRUE(apps.launches.empty());
+
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(2));
+    EXPECT_EQ(launchedNames(), QStringList{"editor.desktop b.txt"});
+}
+
+TEST_F(BarActions, WhatCanNotBeOpenedIsToldToTheUser) {
+    NotificationServer server;
+    ASSERT_TRUE(server.running());
+    struct Case {
+        const char* what;
+        std::function<QVFilePtr()> file;
+        QString title;
+        QString text;
+        bool becomesBroken;
+    };
+    const std::vector<Case> cases = {
+        {"a shortcut whose file has gone since",
+         [&] {
+             QVFilePtr gone = document("gone.txt");
+             QFile::remove(gone->path());
+             return gone;
+         },
+         "Unable to open “gone”", "This file has been deleted or moved.", true},
+        {"a shortcut already broken", [&] { return broken(); }, "Unable to open “gone”",
+         "This file has been deleted or moved.", true},
+        {"an application that does not start",
+         [&] {
+             apps.nextPid = 0;
+             apps.failure = QStringLiteral("Failed to execute child process “nothing”");
+             return application("tool");
+         },
+         "Unable to open “tool”", "Failed to execute child process “nothing”", false},
+        {"a folder nothing opens", [&] { return shortcutTo(folder.makeFolder("Projects")); },
+         "Unable to open “Projects”", "No application could open it.", false},
+        {"a web bookmark whose address is not one", [&] { return webBookmark("ht tp://bad url"); },
+         "Unable to open “site 1”", "Its address is not a valid web address.", false},
+    };
+    Workspace::setOpener([](const QUrl&) { return false; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = server.shownSoFar().size();
+        const QVFilePtr file = c.file();
+        showBar({file});
+        click(1);
+        const std::vector<ShownNotification> shown = server.shownSoFar();
+        ASSERT_EQ(shown.size(), before + 1);
+        EXPECT_EQ(shown.back().title, c.title);
+        EXPECT_EQ(shown.back().informativeText, c.text);
+        EXPECT_EQ(file->hasError(), c.becomesBroken);
+        if (c.becomesBroken) {
+            QCoreApplication::processEvents();
+            MWTableCellView* cell = bar->outlineViewViewForItem({group, file}, 1);
+            EXPECT_EQ(cell->textField()->toolTip(), c.text) << "the row says so at once";
+        }
+        apps.nextPid = 4242;
+    }
 }
 
 TEST_F(BarActions, AClickRightAfterAGroupOpensOrClosesOpensNothing) {
@@ -627,6 +718,14 @@ TEST_F(BarActions, DraggingOutWritesEachKindInItsTypes) {
          {},
          folder.file("a.txt") + cr + folder.file("b.txt"),
          {"a.txt", "b.txt"}},
+        {"a bookmark with a document: the address and the path, in row order",
+         [&] {
+             return std::vector{webBookmark("https://a.org/", named), document("a.txt")};
+         },
+         true,
+         {"https://a.org/"},
+         "https://a.org/" + cr + folder.file("a.txt"),
+         {"a.txt"}},
         {"a swatch gives its colour",
          [&] { return std::vector{swatch()}; },
          true,

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -79,16 +81,30 @@ TEST_F(BarStates, ASecondClickWithinTwoTenthsIsNotAnimated) {
     EXPECT_FALSE(bar->window()->isVisible());
 }
 
-TEST_F(BarStates, WithTheManageWindowOpenAClickNeverHides) {
+TEST_F(BarStates, WithTheManageWindowOpenTheBarStillHidesAndTheManageWindowStays) {
     auto manage = MWWindowController::controller<MWWindowController>();
     manage->window()->show();
     bar->setPreferencesWindowController(manage.get());
-    bar->menuIconWasClicked();
-    clock.advance(1);
-    bar->menuIconWasClicked();
-    EXPECT_TRUE(bar->hides.isEmpty());
-    EXPECT_TRUE(bar->window()->isVisible());
-    EXPECT_EQ(bar->shows, 2);
+    struct Step {
+        const char* what;
+        std::function<void()> hide;
+    };
+    const std::vector<Step> steps = {
+        {"a click on the icon", [&] { bar->menuIconWasClicked(); }},
+        {"a click elsewhere", [&] { bar->windowDidResignKey(); }},
+        {"an open from the bar", [&] { bar->actuallyHideWindow(false); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        clock.advance(1);
+        bar->menuIconWasClicked();
+        ASSERT_TRUE(bar->window()->isVisible());
+        clock.advance(1);
+        step.hide();
+        clock.advance(1);
+        EXPECT_FALSE(bar->window()->isVisible());
+        EXPECT_TRUE(manage->window()->isVisible());
+    }
 }
 
 TEST_F(BarStates, LosingTheFocusHidesUnlessSomethingHoldsTheBar) {
@@ -108,21 +124,8 @@ TEST_F(BarStates, LosingTheFocusHidesUnlessSomethingHoldsTheBar) {
     EXPECT_FALSE(item.active()) << "but not the highlight";
     settings.setIsBackgroundApp(false);
 
-    auto manage = MWWindowController::controller<MWWindowController>();
-    manage->window()->show();
-    bar->setPreferencesWindowController(manage.get());
-    settings.setShouldKeepAbove(true);
-    bar->actuallyShowWindow(false);
-    bar->windowDidResignKey();
-    EXPECT_TRUE(bar->window()->isVisible());
-    EXPECT_TRUE(item.active()) << "kept above with the Manage window open: nothing changes";
-    settings.setShouldKeepAbove(false);
-    bar->windowDidResignKey();
-    EXPECT_TRUE(bar->window()->isVisible());
-    EXPECT_FALSE(item.active());
-
     NotificationCenter::defaultCenter().post("Notification.disableWindowClosing");
-    bar->setPreferencesWindowController(nullptr);
+    bar->actuallyShowWindow(false);
     bar->windowDidResignKey();
     EXPECT_TRUE(bar->window()->isVisible()) << "hiding is suspended";
     NotificationCenter::defaultCenter().post("Notification.enableWindowClosing");

@@ -185,34 +185,27 @@ TEST_F(SnippetCopying, ASnippetInErrorIsToldOfAndItsOldTextNeverCopied) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 }
 
-TEST_F(SnippetCopying, ADirectPasteWaitsForTheApplicationToHideThenPastesOnceOnALaterTurn) {
+TEST_F(SnippetCopying, ADirectPasteGoesOnceOnALaterTurnOnceTheBarHasGone) {
     QWidget manageWindow;
     manageWindow.show();
     bar_.show();
     copier_.pasteDirectly();
     EXPECT_FALSE(bar_.isVisible());
+    EXPECT_EQ(helper_.pastes, 0) << "not while the bar is still going";
     scheduler_.advance(0);
-    EXPECT_EQ(helper_.pastes, 0) << "another window of ours is still up: the application is there";
+    EXPECT_EQ(helper_.pastes, 1)
+        << "the Manage window stays open, and the focus has gone back all the same";
 
-    // A menu closing is not the application hiding.
+    // Hidings that come later do not paste again.
     QWidget menu(nullptr, Qt::Popup);
     menu.show();
     menu.hide();
-    scheduler_.advance(0);
-    EXPECT_EQ(helper_.pastes, 0);
-
-    manageWindow.hide();
-    EXPECT_EQ(helper_.pastes, 0) << "not while the application is still hiding";
-    scheduler_.advance(0);
-    EXPECT_EQ(helper_.pastes, 1);
-
-    manageWindow.show();
     manageWindow.hide();
     scheduler_.advance(0);
     EXPECT_EQ(helper_.pastes, 1) << "the request was used up";
 }
 
-TEST_F(SnippetCopying, EveryRequestPastesAtTheNextHiding) {
+TEST_F(SnippetCopying, EveryRequestPastesOnce) {
     QWidget manageWindow;
     manageWindow.show();
     bar_.show();

@@ -1,5 +1,8 @@
 #include "platform/TaskbarPresence.h"
+#include "bar/QVBookmarksWindowController.h"
+#include "library/QVGroupManager.h"
 #include "platform/X11Session.h"
+#include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
 #include "support/X11Desktop.h"
 
@@ -44,6 +47,26 @@ TEST(TaskbarPresence, WindowsLeaveAndRejoinTheTaskbar) {
     EXPECT_TRUE(processEventsUntil([&] { return !skipsTaskbar(manage); }));
     TaskbarPresence::setListed(false);
     EXPECT_TRUE(processEventsUntil([&] { return skipsTaskbar(manage); }));
+    TaskbarPresence::setListed(true);
+}
+
+TEST(TaskbarPresence, TheBarAndItsArrowsAreNeverListed) {
+    if (!onX11())
+        GTEST_SKIP() << "needs the X server of the test command";
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.running());
+    StoreSnapshot saved;
+    QVGroupManager::sharedInstance().updateGroups({groupNamed(QStringLiteral("Things"))});
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "the program listed" : "the program kept out");
+        TaskbarPresence::setListed(listed);
+        QVBookmarksWindowController bar;
+        bar.actuallyShowWindow(false);
+        EXPECT_TRUE(processEventsUntil([&] { return skipsTaskbar(*bar.window()); }));
+        bar.addArrowsIfNeeded();
+        bar.downArrowWindow()->show();
+        EXPECT_TRUE(processEventsUntil([&] { return skipsTaskbar(*bar.downArrowWindow()); }));
+    }
     TaskbarPresence::setListed(true);
 }
 
