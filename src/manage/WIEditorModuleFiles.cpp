@@ -1,6 +1,5 @@
 #include "manage/WIEditorModule.h"
 
-#include "app/WIUserDefaults.h"
 #include "library/QVColorFile.h"
 #include "library/QVGroupManager.h"
 #include "library/QVTextSnippetFile.h"
@@ -9,6 +8,7 @@
 #include "platform/Alert.h"
 #include "platform/FileViewer.h"
 #include "platform/OpenPanel.h"
+#include "settings/WIUserDefaults.h"
 #include "toolkit/MWTableDataModel.h"
 #include "toolkit/PasteboardTypes.h"
 
