@@ -25,6 +25,16 @@ function(quiverlane_layer name)
         ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp ${CMAKE_SOURCE_DIR}/src/${name}/*.h)
     set(objects quiverlane_${name}_objects)
     list(TRANSFORM LAYER_USES PREPEND quiverlane_ OUTPUT_VARIABLE used)
+    # What the layer reaches, through the layers it uses too, for the include check.
+    set(reach ${LAYER_USES})
+    foreach(layer IN LISTS LAYER_USES)
+        get_property(below GLOBAL PROPERTY QUIVERLANE_REACH_${layer})
+        list(APPEND reach ${below})
+    endforeach()
+    list(REMOVE_DUPLICATES reach)
+    set_property(GLOBAL PROPERTY QUIVERLANE_REACH_${name} ${reach})
+    list(JOIN reach "," reach)
+    set_property(GLOBAL APPEND PROPERTY QUIVERLANE_LAYER_GRAPH "${name}:${reach}")
 
     add_library(${objects} OBJECT ${sources} ${LAYER_SOURCES})
     set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE ON)
@@ -47,6 +57,13 @@ function(quiverlane_layer name)
         # Whatever links the layer is built only once its check has passed.
         add_dependencies(quiverlane_${name} quiverlane_${name}_check)
     endif()
+endfunction()
+
+# A test that the includes follow the same graph; call after the last layer.
+function(quiverlane_layer_include_test)
+    get_property(graph GLOBAL PROPERTY QUIVERLANE_LAYER_GRAPH)
+    add_test(NAME Layers.Includes COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/src
+        "-DGRAPH=${graph}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake)
 endfunction()
 
 # quiverlane_layer_check(<target> <sources>... [EXCLUDE_FROM_ALL] [USES <layer>...]
