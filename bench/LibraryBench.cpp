@@ -1,9 +1,9 @@
 // Decoding and resolving a library of 10,000 shortcuts on real files, encoding it,
 // and a plain stat of the same paths for comparison.
-#include "app/WIUserDefaults.h"
 #include "library/LibraryArchive.h"
 #include "library/QVGroup.h"
 #include "platform/KeyedArchive.h"
+#include "settings/WIUserDefaults.h"
 
 #include <QApplication>
 #include <QCoreApplication>

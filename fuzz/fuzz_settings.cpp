@@ -2,8 +2,9 @@
 // program reads it at launch, the library included.
 #include "FuzzSupport.h"
 #include "LibraryUse.h"
-#include "app/WIUserDefaults.h"
+#include "library/StoredGroups.h"
 #include "platform/VirtualKeyCodes.h"
+#include "settings/WIUserDefaults.h"
 #include "toolkit/SavedFrame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VirtualKeyCodes::toQt(defaults.hotKeyCombo().code);
     if (const std::optional<SavedFrame::Parsed> frame = SavedFrame::parse(defaults.undockedFrame()))
         SavedFrame::placeOn(frame->frame, frame->screenArea);
-    if (defaults.loadGroupData())
-        LibraryUse::showGroups(defaults.groups());
+    if (const std::optional<std::vector<QVGroupPtr>> groups = StoredGroups::load(defaults))
+        LibraryUse::showGroups(*groups);
     return 0;
 }

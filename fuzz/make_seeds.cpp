@@ -6,12 +6,13 @@
 #include "FuzzSupport.h"
 #include "MimeInput.h"
 #include "SeedShortcuts.h"
-#include "app/WIUserDefaults.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "library/LocalItems.h"
+#include "library/StoredGroups.h"
 #include "manage/EditorPasteboard.h"
 #include "platform/LaunchMessage.h"
 #include "platform/PropertyList.h"
+#include "settings/WIUserDefaults.h"
 #include "toolkit/PasteboardTypes.h"
 #include "toolkit/SavedFrame.h"
 
@@ -79,7 +80,7 @@ QByteArray settingsFile(const QString& path, const std::vector<QVGroupPtr>& grou
         defaults.setUndockedFrame(floatingFrame());
         defaults.setStartAtLogin(true);
         defaults.setHotKeyCombo({0x100108, 49});
-        defaults.setGroups(groups);
+        StoredGroups::save(defaults, groups);
     }
     return fileBytes(path);
 }

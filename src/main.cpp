@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
-#include "app/WIUserDefaults.h"
 #include "platform/Application.h"
 #include "platform/SingleInstance.h"
+#include "settings/WIUserDefaults.h"
 
 #include <QApplication>
 

@@ -1,12 +1,11 @@
 #include "app/AppDelegate.h"
 
-#include "app/MWCore.h"
 #include "app/MWHotKeyHelper.h"
-#include "app/WIUserDefaults.h"
 #include "bar/MTStatusItem.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "clipboard/CCSandboxHelper.h"
 #include "library/QVGroupManager.h"
+#include "library/StoredGroups.h"
 #include "manage/WIMainWindowController.h"
 #include "platform/Alert.h"
 #include "platform/ApplicationWindows.h"
@@ -14,6 +13,8 @@
 #include "platform/TaskbarPresence.h"
 #include "platform/UserNotifications.h"
 #include "platform/Workspace.h"
+#include "settings/WIUserDefaults.h"
+#include "toolkit/MWCore.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -40,10 +41,12 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::applicationWillFinishLaunching() {
     // Nothing to move into place first: the package manager installed the program.
     CCSandboxHelper::sharedHelper().installAppleScriptIfNeeded();
-    if (!defaults_.loadGroupData()) {
+    std::optional<std::vector<QVGroupPtr>> groups = StoredGroups::load(defaults_);
+    if (!groups) {
         showLoadFailureAlertAndQuit();
         return;
     }
+    QVGroupManager::sharedInstance().takeLoadedGroups(std::move(*groups));
     libraryLoaded_ = true;
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.addObserver(this, MWCWelcomeNotifications::welcomeWindowDidOpen,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/KeyCombo.h"
+#include "settings/KeyCombo.h"
 
 #include <QMap>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "platform/ModifierFlags.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
-#include "platform/WindowGeometry.h"
+#include "platform/TrayIconWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -29,10 +29,12 @@ MTStatusItem::MTStatusItem(std::function<bool()> isDarkMode) : isDarkMode_(std::
         isDarkMode_ = &QVHelpers::isDarkMode;
     length_ = minimumLength;
     statusItem_ = new QSystemTrayIcon(this);
+    trayWindow_ = new TrayIconWindow(this);
+    connect(trayWindow_, &TrayIconWindow::frameChanged, this, &MTStatusItem::frameChanged);
     connect(statusItem_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 lastClickFrame_ = QRect(QCursor::pos(), QSize(1, 1));
-                watchTrayWindow();
+                trayWindow_->findIfNeeded();
                 if (reason == QSystemTrayIcon::Context)
                     rightMouseDown();
                 else if (reason == QSystemTrayIcon::Trigger)
@@ -45,29 +47,7 @@ MTStatusItem::MTStatusItem(std::function<bool()> isDarkMode) : isDarkMode_(std::
     currentImage_ = iconImage();
     recalculateLength();
     statusItem_->show();
-    watchTrayWindow();
-}
-
-void MTStatusItem::watchTrayWindow() {
-    // Qt says nothing when the tray moves its icon, but on X11 the icon is a
-    // top-level widget of ours embedded in the tray, and its moves reach it. It
-    // exists once the tray has taken the icon (at the latest by the first click).
-    if (trayWindow_)
-        return;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->inherits("QSystemTrayIconSys")) {
-            trayWindow_ = window;
-            window->installEventFilter(this);
-            return;
-        }
-    }
-}
-
-bool MTStatusItem::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == trayWindow_ &&
-        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        Q_EMIT frameChanged();
-    return QObject::eventFilter(watched, event);
+    trayWindow_->findIfNeeded();
 }
 
 MTStatusItem::~MTStatusItem() {
@@ -275,10 +255,8 @@ void MTStatusItem::redraw() {
 }
 
 QRect MTStatusItem::frame() const {
-    if (auto* window = qobject_cast<QWidget*>(trayWindow_.data())) {
-        if (const std::optional<QRect> onScreen = WindowGeometry::onScreen(window))
-            return *onScreen;
-    }
+    if (const std::optional<QRect> onScreen = trayWindow_->frame())
+        return *onScreen;
     const QRect tray = statusItem_ ? statusItem_->geometry() : QRect();
     return tray.isValid() && !tray.isEmpty() ? tray : lastClickFrame_;
 }

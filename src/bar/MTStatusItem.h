@@ -14,6 +14,7 @@
 #include <memory>
 
 class QSystemTrayIcon;
+class TrayIconWindow;
 
 // Whoever handles the icon's clicks; both operations are optional.
 class MTStatusItemDelegate {
@@ -90,11 +91,7 @@ Q_SIGNALS:
     // The icon moved or changed size in the tray.
     void frameChanged();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void watchTrayWindow();
     void redraw();
     void blinkTick();
 
@@ -116,6 +113,6 @@ private:
     double length_ = 0;
     double thickness_ = 22;
     QRect lastClickFrame_;
-    QPointer<QObject> trayWindow_;
+    TrayIconWindow* trayWindow_ = nullptr;
     std::function<bool()> isDarkMode_;
 };

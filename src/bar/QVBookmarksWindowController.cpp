@@ -1,7 +1,5 @@
 #include "bar/QVBookmarksWindowController.h"
 
-#include "app/MWCore.h"
-#include "app/WIUserDefaults.h"
 #include "bar/QVFileListCache.h"
 #include "bar/QVWindow.h"
 #include "bar/ScrollArrows.h"
@@ -22,6 +20,8 @@
 #include "platform/TaskbarPresence.h"
 #include "platform/VirtualKeyCodes.h"
 #include "platform/Workspace.h"
+#include "settings/WIUserDefaults.h"
+#include "toolkit/MWCore.h"
 #include "toolkit/MWNoScrollView.h"
 #include "toolkit/MWTableCellView.h"
 #include "toolkit/MWView.h"

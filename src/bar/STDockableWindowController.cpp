@@ -1,13 +1,13 @@
 #include "bar/STDockableWindowController.h"
 
-#include "app/MWCore.h"
-#include "app/WIUserDefaults.h"
 #include "bar/QVWindow.h"
 #include "platform/Application.h"
 #include "platform/ApplicationWindows.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/TaskbarPresence.h"
+#include "settings/WIUserDefaults.h"
+#include "toolkit/MWCore.h"
 #include "toolkit/MWWindowHelpers.h"
 #include "toolkit/SavedFrame.h"
 

@@ -1,11 +1,11 @@
 #include "clipboard/CCSandboxHelper.h"
 
-#include "app/WIUserDefaults.h"
 #include "platform/Alert.h"
 #include "platform/KeyStrokes.h"
 #include "platform/Paths.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemLog.h"
+#include "settings/WIUserDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "clipboard/QVSnippetCopier.h"
 
-#include "app/WIUserDefaults.h"
 #include "clipboard/CCSandboxHelper.h"
 #include "platform/ApplicationHiding.h"
 #include "platform/FrontmostWindow.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/UserNotifications.h"
+#include "settings/WIUserDefaults.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

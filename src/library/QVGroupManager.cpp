@@ -1,7 +1,8 @@
 #include "library/QVGroupManager.h"
 
-#include "app/WIUserDefaults.h"
+#include "library/StoredGroups.h"
 #include "platform/NotificationCenter.h"
+#include "settings/WIUserDefaults.h"
 
 const QString QVGroupManager::groupsDidChangeNotification =
     QStringLiteral("QVGroupsDidChangeNotification");
@@ -12,7 +13,11 @@ QVGroupManager& QVGroupManager::sharedInstance() {
 }
 
 QVGroupManager::QVGroupManager(WIUserDefaults& defaults) : defaults_(defaults) {
-    workingGroupsArray_ = defaults_.groups();
+    takeLoadedGroups({});
+}
+
+void QVGroupManager::takeLoadedGroups(std::vector<QVGroupPtr> groups) {
+    workingGroupsArray_ = std::move(groups);
     if (workingGroupsArray_.empty() || !workingGroupsArray_.front()->isPinned()) {
         auto pinned = std::make_shared<QVGroup>();
         pinned->setName(QStringLiteral("Pinned"));
@@ -60,7 +65,7 @@ QVFilePtr QVGroupManager::fileWithPath(const QString& path) const {
 }
 
 void QVGroupManager::saveSilently(bool silent) {
-    defaults_.setGroups(workingGroupsArray_);
+    StoredGroups::save(defaults_, workingGroupsArray_);
     if (!silent)
         NotificationCenter::defaultCenter().post(groupsDidChangeNotification, this);
 }

@@ -16,6 +16,9 @@ public:
     static QVGroupManager& sharedInstance();
     explicit QVGroupManager(WIUserDefaults& defaults);
 
+    // Takes the library as loaded, the pinned group first (made when missing).
+    void takeLoadedGroups(std::vector<QVGroupPtr> groups);
+
     const std::vector<QVGroupPtr>& groups() const { return groups_; }
     std::vector<QVGroupPtr> nonEmptyGroups() const;
 

@@ -1,12 +1,12 @@
 #include "manage/WIEditorModule.h"
 
-#include "app/WIUserDefaults.h"
 #include "library/QVGroupManager.h"
 #include "manage/EditorCellDelegates.h"
 #include "manage/EditorPasteboard.h"
 #include "manage/QVColorWell.h"
 #include "platform/Alert.h"
 #include "platform/NotificationCenter.h"
+#include "settings/WIUserDefaults.h"
 #include "toolkit/MWTableDataModel.h"
 #include "toolkit/PasteboardTypes.h"
 #include "toolkit/RowsToActOn.h"

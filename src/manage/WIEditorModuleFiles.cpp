@@ -1,8 +1,6 @@
 #include "manage/WIEditorModule.h"
 
 #include "library/AliasAccess.h"
-
-#include "app/WIUserDefaults.h"
 #include "library/QVColorFile.h"
 #include "library/QVGroupManager.h"
 #include "library/QVTextSnippetFile.h"
@@ -11,6 +9,7 @@
 #include "platform/Alert.h"
 #include "platform/FileViewer.h"
 #include "platform/OpenPanel.h"
+#include "settings/WIUserDefaults.h"
 #include "toolkit/MWTableDataModel.h"
 #include "toolkit/PasteboardTypes.h"
 

@@ -1,12 +1,12 @@
 #include "manage/WIMainWindowController.h"
 
-#include "app/WIUserDefaults.h"
 #include "manage/MWSubviews.h"
 #include "manage/WIAboutModule.h"
 #include "manage/WIEditorModule.h"
 #include "manage/WIIntroModule.h"
 #include "manage/WIPreferencesModule.h"
 #include "platform/Alert.h"
+#include "settings/WIUserDefaults.h"
 #include "toolkit/LayoutLoader.h"
 #include "toolkit/MWWindowHelpers.h"
 

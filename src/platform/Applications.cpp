@@ -7,6 +7,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 Applications*& installed() {

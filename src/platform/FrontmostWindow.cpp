@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace FrontmostWindow {
 namespace {

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 namespace TaskbarPresence {
 namespace {

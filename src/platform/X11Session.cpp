@@ -1,5 +1,7 @@
 #include "platform/X11Session.h"
 
+#include <xcb/xcb.h>
+
 #include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>

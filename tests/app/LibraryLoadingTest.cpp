@@ -1,5 +1,4 @@
 #include "app/AppDelegate.h"
-#include "app/WIUserDefaults.h"
 #include "library/LibraryArchive.h"
 #include "library/QVColorFile.h"
 #include "library/QVGroupManager.h"
@@ -9,6 +8,7 @@
 #include "platform/KeyedArchive.h"
 #include "platform/PropertyList.h"
 #include "platform/Workspace.h"
+#include "settings/WIUserDefaults.h"
 #include "support/LibraryFixtures.h"
 #include "support/PlistFixtures.h"
 #include "support/TestNames.h"
@@ -40,10 +40,16 @@ QVariantMap group(QVariantMap extra = {}) {
     return g;
 }
 
+QVGroupPtr pinnedGroup() {
+    QVGroupPtr pinned = groupNamed("Pinned");
+    pinned->setPinned(true);
+    return pinned;
+}
+
 QByteArray validArchive() {
     Folder folder;
     return KeyedArchiver::archivedData(
-        std::vector<ArchivablePtr>{groupNamed("Pinned"),
+        std::vector<ArchivablePtr>{pinnedGroup(),
                                    groupNamed("Work", {shortcutTo(folder.write("a"))})},
         ArchiveFormat::Binary);
 }
@@ -118,6 +124,7 @@ TEST_P(UndecodableLibrary, AnswersNoShowsTheAlertAndLeavesTheStoredBytesAlone) {
         const QByteArray onDisk = readFile(settings.settingsFile());
 
         auto defaults = settings.makeDefaults();
+        const std::vector<QVGroupPtr> storeBefore = QVGroupManager::sharedInstance().groups();
         LogCapture log;
         std::vector<AlertRequest> alerts;
         Alert::setResponder([&](const AlertRequest& request) {
@@ -140,7 +147,7 @@ TEST_P(UndecodableLibrary, AnswersNoShowsTheAlertAndLeavesTheStoredBytesAlone) {
         EXPECT_EQ(alerts[0].informativeText, "There was an error loading the Quiverlane database.");
         EXPECT_EQ(alerts[0].buttons, QStringList({"Contact Support", "Quit"}));
         EXPECT_EQ(opened.size(), button == 0 ? 1u : 0u) << bad.what;
-        EXPECT_TRUE(defaults->groups().empty()) << bad.what;
+        EXPECT_EQ(QVGroupManager::sharedInstance().groups(), storeBefore) << bad.what;
         EXPECT_EQ(readFile(settings.settingsFile()), onDisk) << bad.what;
     }
 }
@@ -151,19 +158,22 @@ INSTANTIATE_TEST_SUITE_P(Archives, UndecodableLibrary, testing::ValuesIn(badLibr
                          });
 
 TEST(LibraryLoading, AGoodLibraryLoadsBeforeAnythingElse) {
+    StoreSnapshot saved;
     SettingsFixture settings;
     settings.makeDefaults()->store().setObject("groups", validArchive());
     auto defaults = settings.makeDefaults();
     AppDelegate delegate(*defaults);
     delegate.applicationWillFinishLaunching();
     ASSERT_TRUE(delegate.libraryLoaded());
-    ASSERT_EQ(defaults->groups().size(), 2u);
-    EXPECT_EQ(defaults->groups()[1]->files().size(), 1u);
+    const std::vector<QVGroupPtr>& groups = QVGroupManager::sharedInstance().groups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[1]->files().size(), 1u);
 }
 
 // What a user may have in the library's folders, or a web page may have handed
 // them: none of it may stop the library from loading, nor take anything else with it.
 TEST(LibraryLoading, HostileFilesLoadInStatesOfTheirOwnBesideTheRest) {
+    StoreSnapshot saved;
     registerLibraryArchiveClasses();
     Folder folder;
     const QString comment = "<!--" + QString("</").repeated(100000) + "-->";
@@ -194,7 +204,7 @@ TEST(LibraryLoading, HostileFilesLoadInStatesOfTheirOwnBesideTheRest) {
     SettingsFixture settings;
     settings.makeDefaults()->store().setObject(
         "groups", KeyedArchiver::archivedData(
-                      std::vector<ArchivablePtr>{groupNamed("Pinned"), groupNamed("Work", files)},
+                      std::vector<ArchivablePtr>{pinnedGroup(), groupNamed("Work", files)},
                       ArchiveFormat::Binary));
 
     auto defaults = settings.makeDefaults();
@@ -204,8 +214,9 @@ TEST(LibraryLoading, HostileFilesLoadInStatesOfTheirOwnBesideTheRest) {
     delegate.applicationWillFinishLaunching();
     EXPECT_LT(timer.elapsed(), 2000);
     ASSERT_TRUE(delegate.libraryLoaded());
-    ASSERT_EQ(defaults->groups().size(), 2u);
-    const std::vector<QVFilePtr>& loaded = defaults->groups()[1]->files();
+    const std::vector<QVGroupPtr>& groups = QVGroupManager::sharedInstance().groups();
+    ASSERT_EQ(groups.size(), 2u);
+    const std::vector<QVFilePtr>& loaded = groups[1]->files();
     ASSERT_EQ(loaded.size(), files.size());
     QStringList inError;
     for (const QVFilePtr& file : loaded) {

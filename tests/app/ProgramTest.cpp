@@ -1,4 +1,5 @@
-#include "app/WIUserDefaults.h"
+#include "library/StoredGroups.h"
+#include "settings/WIUserDefaults.h"
 #include "support/ChildProcesses.h"
 #include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
@@ -62,11 +63,10 @@ TEST(Program, AFirstLaunchWritesThePinnedGroupWhenTerminated) {
         program.start();
         program.stopWith(signal);
         EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
-        auto defaults = program.defaults();
-        ASSERT_TRUE(defaults->loadGroupData());
-        ASSERT_EQ(defaults->groups().size(), 1u);
-        EXPECT_TRUE(defaults->groups()[0]->isPinned());
-        EXPECT_EQ(defaults->groups()[0]->name(), "Pinned");
+        const std::vector<QVGroupPtr> groups = reloadedGroups(*program.defaults());
+        ASSERT_EQ(groups.size(), 1u);
+        EXPECT_TRUE(groups[0]->isPinned());
+        EXPECT_EQ(groups[0]->name(), "Pinned");
     }
 }
 
@@ -76,19 +76,18 @@ TEST(Program, ShortcutsSurviveARelaunchAfterTheirFileMoved) {
     {
         auto pinned = groupNamed("Pinned");
         pinned->setPinned(true);
-        program.defaults()->setGroups(
-            {pinned, groupNamed("Work", {shortcutTo(folder.write("Plan.txt"))})});
+        StoredGroups::save(*program.defaults(),
+                           {pinned, groupNamed("Work", {shortcutTo(folder.write("Plan.txt"))})});
     }
     program.start();
     ASSERT_TRUE(QFile::rename(folder.file("Plan.txt"), folder.file("Plan v2.txt")));
     processEventsFor(500);
     program.stopWith(SIGTERM);
 
-    auto defaults = program.defaults();
-    ASSERT_TRUE(defaults->loadGroupData());
-    ASSERT_EQ(defaults->groups().size(), 2u);
-    ASSERT_EQ(defaults->groups()[1]->files().size(), 1u);
-    const QVFilePtr file = defaults->groups()[1]->files()[0];
+    const std::vector<QVGroupPtr> groups = reloadedGroups(*program.defaults());
+    ASSERT_EQ(groups.size(), 2u);
+    ASSERT_EQ(groups[1]->files().size(), 1u);
+    const QVFilePtr file = groups[1]->files()[0];
     EXPECT_EQ(file->path(), folder.file("Plan v2.txt"));
     EXPECT_EQ(file->lastKnownPath(), folder.file("Plan v2.txt"))
         << "the move was saved at termination";

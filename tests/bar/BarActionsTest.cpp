@@ -1,4 +1,3 @@
-#include "app/WIUserDefaults.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "library/QVColorFile.h"
 #include "library/QVGroupManager.h"
@@ -9,6 +8,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/Workspace.h"
+#include "settings/WIUserDefaults.h"
 #include "support/LibraryFixtures.h"
 #include "support/ManualScheduler.h"
 #include "support/NotificationServer.h"

@@ -1,10 +1,10 @@
-#include "app/WIUserDefaults.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "library/QVColorFile.h"
 #include "library/QVGroupManager.h"
 #include "library/QVTextSnippetFile.h"
 #include "platform/Appearance.h"
 #include "platform/NotificationCenter.h"
+#include "settings/WIUserDefaults.h"
 #include "support/LibraryFixtures.h"
 #include "support/ManualScheduler.h"
 #include "support/TestSupport.h"
@@ -400,7 +400,7 @@ TEST_F(BarContents, TogglingAGroupSavesSilentlyAndIgnoresDoubleClicksForTwoTenth
     bar->toggleGroup(group);
     EXPECT_FALSE(group->isExpanded());
     EXPECT_EQ(announced, 0);
-    const auto& saved = WIUserDefaults::standardUserDefaults().groups();
+    const std::vector<QVGroupPtr> saved = reloadedGroups(WIUserDefaults::standardUserDefaults());
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_FALSE(saved[1]->isExpanded()) << "the state is in the settings";
     EXPECT_TRUE(bar->ignoreDoubleClick());

@@ -1,7 +1,7 @@
-#include "app/WIUserDefaults.h"
 #include "bar/QVWindow.h"
 #include "bar/STDockableWindowController.h"
 #include "platform/NotificationCenter.h"
+#include "settings/WIUserDefaults.h"
 #include "support/ManualScheduler.h"
 #include "support/TestSupport.h"
 #include "toolkit/SavedFrame.h"

@@ -1,7 +1,7 @@
 #include "clipboard/CCSandboxHelper.h"
-#include "app/WIUserDefaults.h"
 #include "platform/Alert.h"
 #include "platform/Paths.h"
+#include "settings/WIUserDefaults.h"
 #include "support/LibraryFixtures.h"
 #include "support/ManualScheduler.h"
 #include "support/TestSupport.h"

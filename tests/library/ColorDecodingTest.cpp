@@ -28,11 +28,10 @@ TEST(ColorDecoding, AGroupColourWithAnInfiniteHueLoadsAsNoColour) {
     ASSERT_FALSE(library.isEmpty());
     SettingsFixture settings;
     settings.makeDefaults()->store().setObject("groups", library);
-    auto defaults = settings.makeDefaults();
-    ASSERT_TRUE(defaults->loadGroupData()) << "one bad colour does not cost the whole library";
-    ASSERT_EQ(defaults->groups().size(), 1u);
-    EXPECT_EQ(defaults->groups()[0]->name(), "Hue");
-    const std::optional<MWColor> color = defaults->groups()[0]->color();
+    const std::vector<QVGroupPtr> groups = reloadedGroups(*settings.makeDefaults());
+    ASSERT_EQ(groups.size(), 1u) << "one bad colour does not cost the whole library";
+    EXPECT_EQ(groups[0]->name(), "Hue");
+    const std::optional<MWColor> color = groups[0]->color();
     EXPECT_FALSE(color) << mw_hexStringShowPoundSign(*color, true).toStdString();
 }
 

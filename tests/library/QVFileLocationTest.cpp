@@ -267,8 +267,9 @@ TEST(QVFileLocalData, DeletesOnlyAnItemFolderInsideTheLocalFilesFolder) {
         ASSERT_FALSE(canonical.isEmpty()) << c.what;
         EXPECT_EQ(file->deleteLocalDataIfNeeded(), c.deletes) << c.what;
         EXPECT_EQ(QFile::exists(canonical), !c.deletes) << c.what;
-        if (c.deletes)
+        if (c.deletes) {
             EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).path())) << c.what;
+        }
     }
     EXPECT_TRUE(QFileInfo(local).isDir());
 }

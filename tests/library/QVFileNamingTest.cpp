@@ -99,8 +99,9 @@ TEST(QVFileNaming, WebBookmarksReadTheirAddressAndBadOnesStayFiles) {
         EXPECT_TRUE(file->isWebLoc()) << c.what;
         EXPECT_EQ(file->webLocation(), c.webLocation ? QString::fromUtf8(c.webLocation) : QString())
             << c.what;
-        if (c.webLocation)
+        if (c.webLocation) {
             EXPECT_EQ(file->webLocData(), c.contents) << c.what;
+        }
         EXPECT_EQ(file->url(), QUrl::fromLocalFile(path)) << c.what;
         EXPECT_FALSE(file->hasError()) << c.what;
         EXPECT_FALSE(file->bookmarkData().isEmpty()) << c.what;

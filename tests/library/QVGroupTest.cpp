@@ -1,6 +1,7 @@
 #include "library/QVGroup.h"
 #include "library/LocalFiles.h"
 #include "library/QVGroupManager.h"
+#include "library/StoredGroups.h"
 #include "platform/NotificationCenter.h"
 #include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
@@ -71,12 +72,11 @@ TEST(QVGroup, ArchivingKeepsEverythingInOrder) {
     group->setIsExpanded(false);
     group->setOrder(7);
     SettingsFixture settings;
-    settings.makeDefaults()->setGroups({groupNamed("Pinned"), group});
+    StoredGroups::save(*settings.makeDefaults(), {groupNamed("Pinned"), group});
 
-    auto defaults = settings.makeDefaults();
-    ASSERT_TRUE(defaults->loadGroupData());
-    ASSERT_EQ(defaults->groups().size(), 2u);
-    const QVGroupPtr back = defaults->groups()[1];
+    const std::vector<QVGroupPtr> groups = reloadedGroups(*settings.makeDefaults());
+    ASSERT_EQ(groups.size(), 2u);
+    const QVGroupPtr back = groups[1];
     EXPECT_EQ(back->name(), "Work");
     EXPECT_EQ(*back->color(), MWColor::rgb(0.2, 0.4, 0.6, 0.5));
     EXPECT_FALSE(back->isExpanded());
@@ -102,9 +102,15 @@ protected:
     std::unique_ptr<WIUserDefaults> defaults = settings.makeDefaults();
 };
 
+TEST_F(GroupStore, NothingStoredUnderGroupsIsAFirstLaunch) {
+    const std::optional<std::vector<QVGroupPtr>> stored = StoredGroups::load(*defaults);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->empty());
+}
+
 TEST_F(GroupStore, AFirstLaunchHasOnlyAnEmptyPinnedGroup) {
-    ASSERT_TRUE(defaults->loadGroupData());
     QVGroupManager store(*defaults);
+    store.takeLoadedGroups(reloadedGroups(*defaults));
     ASSERT_EQ(store.groups().size(), 1u);
     const QVGroupPtr pinned = store.groups()[0];
     EXPECT_EQ(pinned->name(), "Pinned");
@@ -116,16 +122,15 @@ TEST_F(GroupStore, AFirstLaunchHasOnlyAnEmptyPinnedGroup) {
         << "written at the next save, not at once";
 
     store.save();
-    auto reread = settings.makeDefaults();
-    ASSERT_TRUE(reread->loadGroupData());
-    ASSERT_EQ(reread->groups().size(), 1u);
-    EXPECT_TRUE(reread->groups()[0]->isPinned());
+    const std::vector<QVGroupPtr> reread = reloadedGroups(*settings.makeDefaults());
+    ASSERT_EQ(reread.size(), 1u);
+    EXPECT_TRUE(reread[0]->isPinned());
 }
 
 TEST_F(GroupStore, StoredGroupsWithoutAPinnedOneGetItInFront) {
-    defaults->setGroups({groupNamed("One"), groupNamed("Two")});
-    ASSERT_TRUE(defaults->loadGroupData());
+    StoredGroups::save(*defaults, {groupNamed("One"), groupNamed("Two")});
     QVGroupManager store(*defaults);
+    store.takeLoadedGroups(reloadedGroups(*defaults));
     ASSERT_EQ(store.groups().size(), 3u);
     EXPECT_TRUE(store.groups()[0]->isPinned());
     EXPECT_EQ(store.groups()[1]->name(), "One");
@@ -172,10 +177,7 @@ TEST_F(GroupStore, SaveAnnouncesTheChangeAndSaveSilentlyDoesNot) {
     store.addGroup(groupNamed("Quiet"));
     store.saveSilently(true);
     EXPECT_EQ(announced, 0);
-    EXPECT_EQ(settings.makeDefaults()->loadGroupData(), true);
-    auto reread = settings.makeDefaults();
-    reread->loadGroupData();
-    EXPECT_EQ(reread->groups().size(), 2u);
+    EXPECT_EQ(reloadedGroups(*settings.makeDefaults()).size(), 2u);
     store.save();
     EXPECT_EQ(announced, 1);
 }

@@ -71,10 +71,12 @@ TEST_P(UnusableItemFile, ShowsItsStateAtOnceAndKeepsFollowingTheFile) {
     EXPECT_EQ(file->webLocation(), c.webLocation) << c.what;
     EXPECT_FALSE(file->url().isEmpty()) << "still pointing at its file: " << c.what;
     if (auto snippet = std::dynamic_pointer_cast<QVTextSnippetFile>(file);
-        snippet && file->hasError())
+        snippet && file->hasError()) {
         EXPECT_TRUE(snippet->contents().isEmpty()) << c.what;
-    if (auto swatch = std::dynamic_pointer_cast<QVColorFile>(file); swatch && file->hasError())
+    }
+    if (auto swatch = std::dynamic_pointer_cast<QVColorFile>(file); swatch && file->hasError()) {
         EXPECT_FALSE(swatch->color().has_value()) << c.what;
+    }
 }
 
 // Texts, not the classes' constants: the table is made before those may be.

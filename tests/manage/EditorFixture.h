@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/WIUserDefaults.h"
 #include "library/QVGroupManager.h"
 #include "manage/WIEditorModule.h"
 #include "platform/Alert.h"
 #include "platform/DefaultsStore.h"
+#include "settings/WIUserDefaults.h"
 #include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
 
@@ -73,8 +73,7 @@ protected:
     static QStringList storedNames() { return namesOf(storedGroups()); }
     static std::vector<QVGroupPtr> storedGroups() {
         WIUserDefaults reread(std::make_shared<DefaultsStore>(defaults().store().filePath()));
-        EXPECT_TRUE(reread.loadGroupData());
-        return reread.groups();
+        return reloadedGroups(reread);
     }
     static QStringList namesOf(const std::vector<QVGroupPtr>& groups) {
         QStringList names;

@@ -1,8 +1,8 @@
-#include "app/WIUserDefaults.h"
 #include "manage/WIEditorModule.h"
 #include "manage/WIMainWindowController.h"
 #include "platform/Alert.h"
 #include "platform/DefaultsStore.h"
+#include "settings/WIUserDefaults.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -238,8 +238,9 @@ TEST_F(Navigation, GrowsTheWindowOnlyWhenTheContainerIsNotLargerOrWhenForced) {
                   c.resizes);
         EXPECT_EQ(window.size(), c.content);
         EXPECT_EQ(window.y(), 60) << "the top edge stays";
-        if (c.resizes)
+        if (c.resizes) {
             EXPECT_EQ(window.minimumSize(), c.content);
+        }
     }
     MWNavigationController windowless;
     auto controller = page("C");

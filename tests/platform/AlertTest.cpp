@@ -60,8 +60,9 @@ TEST(Alert, TheRealBoxOffersItsSuppressionCheckBoxOnlyWhenAsked) {
         EXPECT_EQ(answer.button, c.expected.button);
         EXPECT_EQ(answer.suppressionButtonOn, c.expected.suppressionButtonOn);
         EXPECT_EQ(person.sawCheckBox, c.shows);
-        if (c.shows)
+        if (c.shows) {
             EXPECT_EQ(person.checkBoxText, Alert::suppressionButtonTitle());
+        }
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include "library/LibraryArchive.h"
 #include "library/QVGroupManager.h"
+#include "library/StoredGroups.h"
 
 #include <QUrl>
+#include <gtest/gtest.h>
 
 namespace TestSupport {
 
@@ -31,6 +33,15 @@ QVGroupPtr groupNamed(const QString& name, std::vector<QVFilePtr> files) {
     group->setName(name);
     group->updateFiles(files);
     return group;
+}
+
+std::vector<QVGroupPtr> reloadedGroups(const WIUserDefaults& defaults) {
+    std::optional<std::vector<QVGroupPtr>> groups = StoredGroups::load(defaults);
+    if (!groups) {
+        ADD_FAILURE() << "the stored groups do not decode";
+        return {};
+    }
+    return std::move(*groups);
 }
 
 StoreSnapshot::StoreSnapshot() : groups_(QVGroupManager::sharedInstance().groups()) {}

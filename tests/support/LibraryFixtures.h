@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/WIUserDefaults.h"
 #include "library/QVFile.h"
 #include "library/QVGroup.h"
+#include "settings/WIUserDefaults.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -24,6 +24,9 @@ QVFilePtr shortcutTo(const QString& path);
 // Decodes a shortcut archived on its own, as a relaunch would.
 QVFilePtr unarchiveShortcut(const QByteArray& data);
 QVGroupPtr groupNamed(const QString& name, std::vector<QVFilePtr> files = {});
+// The groups in the settings as a relaunch decodes them; a failure of the test,
+// and none, when they do not decode.
+std::vector<QVGroupPtr> reloadedGroups(const WIUserDefaults& defaults);
 
 // The shared store's groups as they were when this was made, given back (and
 // saved, silently) when it goes.

@@ -1,4 +1,4 @@
-#include "app/WIUserDefaults.h"
+#include "settings/WIUserDefaults.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "bar/QVOutlineView.h"
 #include "library/QVGroupManager.h"

@@ -1,10 +1,11 @@
 #include "app/AppDelegate.h"
-#include "app/WIUserDefaults.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "bar/QVOutlineView.h"
 #include "library/QVGroupManager.h"
+#include "library/StoredGroups.h"
 #include "manage/WIMainWindowController.h"
 #include "platform/ModifierFlags.h"
+#include "settings/WIUserDefaults.h"
 #include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
 #include "support/X11Desktop.h"
@@ -42,7 +43,7 @@ protected:
     // this process must not find it there.
     void TearDown() override {
         QVGroupManager::sharedInstance().updateGroups({});
-        settings.setGroups({});
+        StoredGroups::save(settings, {});
     }
 
     WindowManager windowManager;
@@ -52,7 +53,7 @@ protected:
 TEST_F(Launch, TheHotKeyShowsTheBarWithTheLibrarysShortcutsAndHidesItAgain) {
     Folder folder;
     const QString report = folder.write("Report.txt");
-    settings.setGroups({groupNamed("Pinned", {shortcutTo(report)})});
+    StoredGroups::save(settings, {groupNamed("Pinned", {shortcutTo(report)})});
     settings.setHotKeyCombo({ModifierFlags::command | ModifierFlags::shift, spaceCode});
     settings.setFirstLaunch(false);
     settings.setHideWindowOnStartup(true);
@@ -91,7 +92,7 @@ TEST_F(Launch, TheHotKeyShowsTheBarWithTheLibrarysShortcutsAndHidesItAgain) {
 }
 
 TEST_F(Launch, AFirstLaunchShowsTheManageWindowAndClosingItWithoutShortcutsHidesEverything) {
-    settings.setGroups({});
+    StoredGroups::save(settings, {});
     settings.setFirstLaunch(true);
     settings.setHideWindowOnStartup(false);
     settings.store().setBool(WIMainWindowController::suppressQuitAlertKey, true);

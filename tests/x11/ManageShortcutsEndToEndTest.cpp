@@ -164,13 +164,13 @@ TEST_F(ManageShortcutsEndToEnd, AddingDroppingAndReorderingReachTheLibraryAndThe
     // The library as the next launch reads it.
     WIUserDefaults reread(
         std::make_shared<DefaultsStore>(WIUserDefaults::standardUserDefaults().store().filePath()));
-    ASSERT_TRUE(reread.loadGroupData());
-    ASSERT_EQ(reread.groups().size(), 2u);
+    const std::vector<QVGroupPtr> groups = reloadedGroups(reread);
+    ASSERT_EQ(groups.size(), 2u);
     QStringList stored;
-    for (const QVFilePtr& file : reread.groups()[1]->files())
+    for (const QVFilePtr& file : groups[1]->files())
         stored.append(file->path());
     EXPECT_EQ(stored, expected);
-    EXPECT_EQ(reread.groups()[1]->files()[0]->webLocation(), "https://example.com/news");
+    EXPECT_EQ(groups[1]->files()[0]->webLocation(), "https://example.com/news");
     // The bookmark file itself.
     const std::optional<QVariant> contents = PropertyList::parseValue(readFile(bookmark));
     ASSERT_TRUE(contents);

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 using namespace TestSupport;
 

@@ -3,13 +3,14 @@
 // snippet or swatch), saved through the program's own settings store, with the
 // bar hidden at launch. With
 // --list, prints the stored library's shortcuts instead, one a line.
-#include "app/WIUserDefaults.h"
 #include "library/LibraryArchive.h"
 #include "library/QVColorFile.h"
 #include "library/QVGroup.h"
 #include "library/QVGroupManager.h"
 #include "library/QVTextSnippetFile.h"
+#include "library/StoredGroups.h"
 #include "platform/FileURLs.h"
+#include "settings/WIUserDefaults.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -37,8 +38,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     registerLibraryArchiveClasses();
     if (app.arguments().value(1) == u"--list") {
-        if (!WIUserDefaults::standardUserDefaults().loadGroupData())
+        std::optional<std::vector<QVGroupPtr>> groups =
+            StoredGroups::load(WIUserDefaults::standardUserDefaults());
+        if (!groups)
             return 1;
+        QVGroupManager::sharedInstance().takeLoadedGroups(std::move(*groups));
         for (const QVGroupPtr& group : QVGroupManager::sharedInstance().groups())
             for (const QVFilePtr& file : group->files())
                 std::printf("%s\t%s\t%s\n", qPrintable(file->name()),

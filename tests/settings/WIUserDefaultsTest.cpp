@@ -1,4 +1,4 @@
-#include "app/WIUserDefaults.h"
+#include "settings/WIUserDefaults.h"
 #include "platform/LoginItem.h"
 #include "platform/Paths.h"
 #include "support/ChildProcesses.h"
@@ -44,7 +44,7 @@ TEST(WIUserDefaults, AFreshStoreReadsTheRegisteredDefaults) {
     for (const DefaultCase& c : cases)
         EXPECT_EQ(c.read(*defaults), c.expected) << c.key;
     EXPECT_TRUE(defaults->hotKeyCombo().isEmpty());
-    EXPECT_TRUE(defaults->groups().empty());
+    EXPECT_FALSE(defaults->groupData().isValid());
 
     QStringList order;
     for (const auto& [key, value] : WIUserDefaults::setupDefaults())
@@ -82,6 +82,7 @@ TEST(WIUserDefaults, SettersWriteTheStoreAndTellTheKeysObservers) {
 // settings and ends without running any destructor or flush of its own.
 TEST(WIUserDefaults, ACommittedChangeSurvivesACrashRightAfter) {
     SettingsFixture settings;
+    const QByteArray groupBytes("bplist00\0\xff", 10);
     const pid_t parent = getpid();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -91,7 +92,7 @@ TEST(WIUserDefaults, ACommittedChangeSurvivesACrashRightAfter) {
         auto defaults = settings.makeDefaults();
         defaults->setClickAction(3);
         defaults->setIsDocked(false);
-        defaults->setGroups({groupNamed("Work")});
+        defaults->setGroupData(groupBytes);
         _exit(0);
     }
     int status = 0;
@@ -99,9 +100,7 @@ TEST(WIUserDefaults, ACommittedChangeSurvivesACrashRightAfter) {
     auto defaults = settings.makeDefaults();
     EXPECT_EQ(defaults->clickAction(), 3);
     EXPECT_FALSE(defaults->isDocked());
-    ASSERT_TRUE(defaults->loadGroupData());
-    ASSERT_EQ(defaults->groups().size(), 1u);
-    EXPECT_EQ(defaults->groups()[0]->name(), "Work");
+    EXPECT_EQ(defaults->groupData(), QVariant(groupBytes));
 }
 
 TEST(WIUserDefaults, StartAtLoginCallsTheLoginItemOnlyOnAChange) {
@@ -175,13 +174,6 @@ TEST(WIUserDefaults, TheHotKeyIsStoredAsTwoIntegersAndReadBackAfterARestart) {
     EXPECT_EQ(defaults->store().integerForKey("hotKeyCode"), 49);
     EXPECT_EQ(quint64(defaults->store().integerForKey("hotKeyModifier")), combo.flags);
     EXPECT_EQ(settings.makeDefaults()->hotKeyCombo(), combo);
-}
-
-TEST(WIUserDefaults, NothingStoredUnderGroupsIsAFirstLaunch) {
-    SettingsFixture settings;
-    auto defaults = settings.makeDefaults();
-    EXPECT_TRUE(defaults->loadGroupData());
-    EXPECT_TRUE(defaults->groups().empty());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-#include "app/WIUserDefaults.h"
+#include "settings/WIUserDefaults.h"
 
-#include "library/LibraryArchive.h"
 #include "platform/LoginItem.h"
 #include "platform/SystemLog.h"
 
@@ -42,7 +41,6 @@ std::vector<std::pair<QString, QVariant>> WIUserDefaults::setupDefaults() {
 WIUserDefaults::WIUserDefaults(std::shared_ptr<DefaultsStore> store,
                                LoginItemSetter loginItemSetter)
     : store_(std::move(store)), loginItemSetter_(std::move(loginItemSetter)) {
-    registerLibraryArchiveClasses();
     if (!loginItemSetter_)
         loginItemSetter_ = &LoginItem::setEnabled;
     QVariantMap defaults;
@@ -164,27 +162,12 @@ void WIUserDefaults::setHotKeyCombo(const KeyCombo& combo) {
     Q_EMIT didChangeValueForKey(kHotKeyCombo);
 }
 
-void WIUserDefaults::setGroups(const std::vector<QVGroupPtr>& groups) {
-    groups_ = groups;
-    const std::vector<ArchivablePtr> roots(groups.begin(), groups.end());
-    store_->setObject(kGroups, KeyedArchiver::archivedData(roots, ArchiveFormat::Binary));
+QVariant WIUserDefaults::groupData() const {
+    return store_->objectForKey(kGroups);
 }
 
-bool WIUserDefaults::loadGroupData() {
-    const QVariant stored = store_->objectForKey(kGroups);
-    if (!stored.isValid())
-        return true;
-    try {
-        if (stored.typeId() != QMetaType::QByteArray)
-            throw ArchiveDecodingError("the stored groups are not data");
-        groups_ = KeyedUnarchiver::castAll<QVGroup>(
-            KeyedUnarchiver::unarchiveArray(stored.toByteArray()));
-        return true;
-    } catch (const std::exception& error) {
-        SystemLog::write(QStringLiteral("Could not load actions because of error: %@"),
-                         {QString::fromStdString(error.what())});
-        return false;
-    }
+void WIUserDefaults::setGroupData(const QByteArray& data) {
+    store_->setObject(kGroups, data);
 }
 
 void WIUserDefaults::observeKey(const QString& key, QObject* context,

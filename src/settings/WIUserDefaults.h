@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/KeyCombo.h"
-#include "library/QVGroup.h"
 #include "platform/DefaultsStore.h"
+#include "settings/KeyCombo.h"
 
 #include <QObject>
 #include <QVariant>
@@ -12,7 +11,7 @@
 #include <vector>
 
 // Every setting of the program, each stored under its own name, with the hot key
-// and the groups.
+// and the groups' stored bytes (the library decodes them).
 class WIUserDefaults : public QObject {
     Q_OBJECT
 public:
@@ -61,9 +60,9 @@ public:
     KeyCombo hotKeyCombo() const { return hotKeyCombo_; }
     void setHotKeyCombo(const KeyCombo& combo);
 
-    const std::vector<QVGroupPtr>& groups() const { return groups_; }
-    void setGroups(const std::vector<QVGroupPtr>& groups);
-    bool loadGroupData();
+    // As stored: invalid when there is none, and not always data.
+    QVariant groupData() const;
+    void setGroupData(const QByteArray& data);
 
     // Calls `observer` after every change of `key` made through a setter, until
     // `context` is destroyed.
@@ -80,5 +79,4 @@ private:
     LoginItemSetter loginItemSetter_;
     bool startAtLogin_ = false;
     KeyCombo hotKeyCombo_;
-    std::vector<QVGroupPtr> groups_;
 };

@@ -1,4 +1,4 @@
-#include "app/MWCore.h"
+#include "toolkit/MWCore.h"
 
 #include "platform/SystemLog.h"
 

@@ -1,4 +1,4 @@
-#include "app/MWCore.h"
+#include "toolkit/MWCore.h"
 #include "support/TestSupport.h"
 
 #include <QSet>
