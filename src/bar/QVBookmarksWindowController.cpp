@@ -2,6 +2,7 @@
 
 #include "app/MWCore.h"
 #include "app/WIUserDefaults.h"
+#include "bar/OpenWithMenu.h"
 #include "bar/QVFileListCache.h"
 #include "bar/QVWindow.h"
 #include "library/QVColorFile.h"
@@ -1022,25 +1023,7 @@ void QVBookmarksWindowController::menuNeedsUpdate() {
 }
 
 void QVBookmarksWindowController::openWithMenuForItem(const QVFilePtr& file, QMenu* menu) {
-    menu->clear();
-    std::vector<QUrl> applications = Applications::shared().applicationsToOpen(file->url());
-    if (applications.empty()) {
-        menu->addAction(noApplicationTitle)->setEnabled(false);
-        return;
-    }
-    auto sortKey = [](const QUrl& url) { return url.fileName().toLower(); };
-    std::stable_sort(applications.begin(), applications.end(),
-                     [&](const QUrl& a, const QUrl& b) { return sortKey(a) < sortKey(b); });
-    for (const QUrl& application : applications) {
-        QAction* item = menu->addAction(application.fileName());
-        item->setToolTip(application.toLocalFile());
-        const QIcon icon = Applications::shared().icon(application);
-        if (!icon.isNull())
-            item->setIcon(QIcon(icon.pixmap(QSize(imageSize, imageSize))));
-        item->setData(QVariant::fromValue(QVOpenWithItem{application, file}));
-        connect(item, &QAction::triggered, this, [this, item] { openWith(item); });
-    }
-    menu->setToolTipsVisible(true);
+    OpenWithMenu::fill(*menu, file, this, [this](const QAction* item) { openWith(item); });
 }
 
 void QVBookmarksWindowController::openWith(const QAction* item) {
