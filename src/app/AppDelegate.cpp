@@ -197,8 +197,8 @@ bool AppDelegate::applicationShouldHandleReopen(bool) {
     return false;
 }
 
-void AppDelegate::applicationOpenURL(const QUrl& url) {
-    CCSandboxHelper::sharedHelper().handleAppleEvent(url.toString());
+void AppDelegate::applicationOpenURL(const QString& url) {
+    CCSandboxHelper::sharedHelper().handleAppleEvent(url);
 }
 
 void AppDelegate::applicationDidResignActive() {

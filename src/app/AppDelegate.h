@@ -28,7 +28,7 @@ public:
     void applicationDidBecomeActive() override;
     void applicationDidResignActive() override;
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
-    void applicationOpenURL(const QUrl& url) override;
+    void applicationOpenURL(const QString& url) override;
     void applicationWillTerminate() override;
 
     void finishLaunchForceShowWindow(bool force);

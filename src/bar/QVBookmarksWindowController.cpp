@@ -1,5 +1,6 @@
 #include "bar/QVBookmarksWindowController.h"
 
+#include "bar/OpenWithMenu.h"
 #include "bar/QVFileListCache.h"
 #include "bar/QVWindow.h"
 #include "bar/ScrollArrows.h"
@@ -133,7 +134,6 @@ bool opensPopup(const QVFile& file) {
 }
 } // namespace
 
-const QString QVBookmarksWindowController::noApplicationTitle = QStringLiteral("<None>");
 const QString QVBookmarksWindowController::aliasPanelMessage = AliasAccess::panelMessage;
 const QUrl QVBookmarksWindowController::supportPage(
     QStringLiteral("https://marrowick.com/quiverlane/support"));
@@ -814,25 +814,7 @@ void QVBookmarksWindowController::menuNeedsUpdate() {
 }
 
 void QVBookmarksWindowController::openWithMenuForItem(const QVFilePtr& file, QMenu* menu) {
-    menu->clear();
-    std::vector<QUrl> applications = Applications::shared().applicationsToOpen(file->url());
-    if (applications.empty()) {
-        menu->addAction(noApplicationTitle)->setEnabled(false);
-        return;
-    }
-    auto sortKey = [](const QUrl& url) { return url.fileName().toLower(); };
-    std::stable_sort(applications.begin(), applications.end(),
-                     [&](const QUrl& a, const QUrl& b) { return sortKey(a) < sortKey(b); });
-    for (const QUrl& application : applications) {
-        QAction* item = menu->addAction(application.fileName());
-        item->setToolTip(application.toLocalFile());
-        const QIcon icon = Applications::shared().icon(application);
-        if (!icon.isNull())
-            item->setIcon(QIcon(icon.pixmap(QSize(imageSize, imageSize))));
-        item->setData(QVariant::fromValue(QVOpenWithItem{application, file}));
-        connect(item, &QAction::triggered, this, [this, item] { openWith(item); });
-    }
-    menu->setToolTipsVisible(true);
+    OpenWithMenu::fill(*menu, file, this, [this](const QAction* item) { openWith(item); });
 }
 
 void QVBookmarksWindowController::openWith(const QAction* item) {

@@ -47,7 +47,6 @@ public:
     // The row menu's entries that not every kind of shortcut has.
     static constexpr int openWithItemTag = 1000;
     static constexpr int showInFileManagerItemTag = 1001;
-    static const QString noApplicationTitle;
     static const QString aliasPanelMessage;
     static const QUrl supportPage;
     static const QUrl moreAppsPage;

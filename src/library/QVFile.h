@@ -99,6 +99,10 @@ public:
     QString presentedItemPath() const override { return path(); }
     void presentedItemDidMoveTo(const QString& newPath) override;
     void presentedItemDidMoveToUnknownPlace() override;
+    // Refused as any such name is: the shortcut enters its error state.
+    void presentedItemDidMoveToUnusableName(const QUrl& url) override {
+        presentedItemDidMoveToURL(url);
+    }
 
 protected:
     virtual void initWithCoder(const KeyedUnarchiver& coder);

@@ -43,13 +43,19 @@ void QVTextSnippetFile::readFile() {
 }
 
 QString QVTextSnippetFile::previewOf(const QString& text) {
-    static const QRegularExpression newline(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}]"));
+    // Every character that ends a line: line feed, vertical tab, form feed,
+    // carriage return, next line, line and paragraph separators.
+    static const QRegularExpression newline(
+        QStringLiteral("[\\n\\x{0B}\\x{0C}\\r\\x{85}\\x{2028}\\x{2029}]"));
     for (const QString& line : text.split(newline)) {
         if (line.trimmed().isEmpty())
             continue;
         if (line.size() <= previewLength)
             return line;
-        return line.left(previewLength) + QStringLiteral("...");
+        // Half of a surrogate pair would show as a broken character.
+        const qsizetype cut =
+            line.at(previewLength - 1).isHighSurrogate() ? previewLength - 1 : previewLength;
+        return line.left(cut) + QStringLiteral("...");
     }
     return emptySnippetPreview;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <csignal>
 #include <fcntl.h>
@@ -89,9 +90,8 @@ void Application::takeLaunchesFrom(SingleInstance& instance, const QStringList& 
 void Application::handleLaunch(const QStringList& arguments, bool isFirst) {
     bool openedURL = false;
     for (const QString& argument : arguments) {
-        const QUrl url(argument);
-        if (url.scheme() == QStringLiteral("quiverlane")) {
-            delegate_.applicationOpenURL(url);
+        if (QUrl(argument).scheme() == QStringLiteral("quiverlane")) {
+            delegate_.applicationOpenURL(argument);
             openedURL = true;
         }
     }

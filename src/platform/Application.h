@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QUrl>
 
 class QApplication;
 class QSocketNotifier;
@@ -21,8 +20,9 @@ public:
         Q_UNUSED(hasVisibleWindows);
         return false;
     }
-    // Asked to open one of the program's own URLs (quiverlane:...).
-    virtual void applicationOpenURL(const QUrl& url) { Q_UNUSED(url); }
+    // Asked to open one of the program's own URLs (quiverlane:...), given as the
+    // launch wrote it: QUrl would lower the case of its host.
+    virtual void applicationOpenURL(const QString& url) { Q_UNUSED(url); }
     virtual void applicationWillTerminate() {}
 };
 

@@ -57,6 +57,25 @@ GAppInfo* defaultFor(const QUrl& url) {
                : g_app_info_get_default_for_uri_scheme(url.scheme().toUtf8().constData());
 }
 
+QIcon iconOf(GAppInfo* info) {
+    GIcon* icon = g_app_info_get_icon(info);
+    if (!icon)
+        return {};
+    if (G_IS_FILE_ICON(icon)) {
+        GString_ path(g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon))));
+        return path ? QIcon(QString::fromUtf8(path.get())) : QIcon();
+    }
+    if (G_IS_THEMED_ICON(icon)) {
+        for (const gchar* const* name = g_themed_icon_get_names(G_THEMED_ICON(icon)); *name;
+             ++name) {
+            const QIcon themed = QIcon::fromTheme(QString::fromUtf8(*name));
+            if (!themed.isNull())
+                return themed;
+        }
+    }
+    return {};
+}
+
 void collectPid(GDesktopAppInfo*, GPid pid, gpointer data) {
     *static_cast<qint64*>(data) = pid;
 }
@@ -106,7 +125,7 @@ QUrl Applications::applicationToOpen(const QUrl& url) const {
     return locationOf(info.get());
 }
 
-std::vector<QUrl> Applications::applicationsToOpen(const QUrl& url) const {
+std::vector<DesktopApplication> Applications::applicationsToOpen(const QUrl& url) const {
     GList* all = nullptr;
     if (url.isLocalFile()) {
         const QString type = contentTypeOf(url);
@@ -116,14 +135,16 @@ std::vector<QUrl> Applications::applicationsToOpen(const QUrl& url) const {
         const QByteArray type = "x-scheme-handler/" + url.scheme().toUtf8();
         all = g_app_info_get_all_for_type(type.constData());
     }
-    std::vector<QUrl> locations;
+    std::vector<DesktopApplication> applications;
     for (GList* entry = all; entry; entry = entry->next) {
-        const QUrl location = locationOf(G_APP_INFO(entry->data));
+        GAppInfo* info = G_APP_INFO(entry->data);
+        const QUrl location = locationOf(info);
         if (!location.isEmpty())
-            locations.push_back(location);
+            applications.push_back(
+                {location, QString::fromUtf8(g_app_info_get_name(info)), iconOf(info)});
     }
     g_list_free_full(all, g_object_unref);
-    return locations;
+    return applications;
 }
 
 bool Applications::isFileManager(const QUrl& application) const {
@@ -173,27 +194,4 @@ void Applications::activate(qint64 pid) {
         if (owner == pid)
             FrontmostWindow::activate(window);
     }
-}
-
-QIcon Applications::icon(const QUrl& application) const {
-    if (!application.isLocalFile())
-        return {};
-    GRef<GDesktopAppInfo> info(
-        g_desktop_app_info_new_from_filename(application.toLocalFile().toUtf8().constData()));
-    GIcon* icon = info ? g_app_info_get_icon(G_APP_INFO(info.get())) : nullptr;
-    if (!icon)
-        return {};
-    if (G_IS_FILE_ICON(icon)) {
-        GString_ path(g_file_get_path(g_file_icon_get_file(G_FILE_ICON(icon))));
-        return path ? QIcon(QString::fromUtf8(path.get())) : QIcon();
-    }
-    if (G_IS_THEMED_ICON(icon)) {
-        for (const gchar* const* name = g_themed_icon_get_names(G_THEMED_ICON(icon)); *name;
-             ++name) {
-            const QIcon themed = QIcon::fromTheme(QString::fromUtf8(*name));
-            if (!themed.isNull())
-                return themed;
-        }
-    }
-    return {};
 }

@@ -5,6 +5,13 @@
 #include <QUrl>
 #include <vector>
 
+// One application as its desktop entry describes it.
+struct DesktopApplication {
+    QUrl location; // the desktop entry's file
+    QString name;  // the entry's own name, in the user's language
+    QIcon icon;
+};
+
 // The desktop's applications, as GIO knows them from the XDG desktop entries. An
 // application is named by the location of its desktop entry. Tests put a
 // recording stand-in in place of the real one.
@@ -21,7 +28,7 @@ public:
     // The application the desktop opens `url` with; empty when there is none.
     virtual QUrl applicationToOpen(const QUrl& url) const;
     // Every application that says it can open `url`, in the registry's order.
-    virtual std::vector<QUrl> applicationsToOpen(const QUrl& url) const;
+    virtual std::vector<DesktopApplication> applicationsToOpen(const QUrl& url) const;
     // Whether `application` is the file manager (the desktop's handler of folders).
     virtual bool isFileManager(const QUrl& application) const;
     // Starts `application`, handing it `documents`; answers the process it
@@ -32,5 +39,4 @@ public:
                           QString* whyNot = nullptr);
     // Brings the windows of the process `pid` to the front.
     virtual void activate(qint64 pid);
-    virtual QIcon icon(const QUrl& application) const;
 };

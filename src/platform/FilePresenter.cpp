@@ -1,5 +1,6 @@
 #include "platform/FilePresenter.h"
 
+#include "platform/FileURLs.h"
 #include "platform/ResourceValues.h"
 
 #include <gio/gio.h>
@@ -7,15 +8,21 @@
 
 namespace {
 
-std::optional<QString> pathOf(GFile* file) {
+// The path's bytes as the kernel has them; nothing for a file without a local path.
+std::optional<QByteArray> bytesOf(GFile* file) {
     if (!file)
         return std::nullopt;
     char* raw = g_file_get_path(file);
     if (!raw)
         return std::nullopt;
-    std::optional<QString> path = FileNames::decode(QByteArray(raw));
+    QByteArray bytes(raw);
     g_free(raw);
-    return path;
+    return bytes;
+}
+
+std::optional<QString> pathOf(GFile* file) {
+    const std::optional<QByteArray> bytes = bytesOf(file);
+    return bytes ? FileNames::decode(*bytes) : std::nullopt;
 }
 
 QString parentFolder(const QString& path) {
@@ -97,10 +104,14 @@ void FilePresenterRegistry::changed(GFileMonitor*, GFile* file, GFile* other, in
     switch (event) {
     case G_FILE_MONITOR_EVENT_RENAMED:
     case G_FILE_MONITOR_EVENT_MOVED_OUT:
-        if (const std::optional<QString> to = pathOf(other))
-            registry->handleMove(*path, *to);
-        else
+        if (const std::optional<QByteArray> to = bytesOf(other)) {
+            if (const std::optional<QString> decoded = FileNames::decode(*to))
+                registry->handleMove(*path, *decoded);
+            else
+                registry->handleMoveToUnusableName(*path, *to);
+        } else {
             registry->handleDisappearance(*path);
+        }
         break;
     case G_FILE_MONITOR_EVENT_MOVED_IN:
         // The same move is also reported where it came from when that folder is watched.
@@ -127,19 +138,29 @@ std::vector<FilePresenter*> FilePresenterRegistry::presentersAt(const QString& p
     return found;
 }
 
-void FilePresenterRegistry::handleMove(const QString& from, const QString& to) {
-    for (FilePresenter* presenter : presentersAt(from)) {
+void FilePresenterRegistry::tellPresentersAt(const QString& path,
+                                             const std::function<void(FilePresenter*)>& tell) {
+    for (FilePresenter* presenter : presentersAt(path)) {
         // A presenter removed or moved by an earlier one's reaction is not told.
         auto it = presented_.constFind(presenter);
-        if (it != presented_.constEnd() && it->path == from)
-            presenter->presentedItemDidMoveTo(to);
+        if (it != presented_.constEnd() && it->path == path)
+            tell(presenter);
     }
 }
 
+void FilePresenterRegistry::handleMove(const QString& from, const QString& to) {
+    tellPresentersAt(from,
+                     [&](FilePresenter* presenter) { presenter->presentedItemDidMoveTo(to); });
+}
+
+void FilePresenterRegistry::handleMoveToUnusableName(const QString& from, const QByteArray& to) {
+    const QUrl url = FileURLs::fromPathBytes(to);
+    tellPresentersAt(from, [&](FilePresenter* presenter) {
+        presenter->presentedItemDidMoveToUnusableName(url);
+    });
+}
+
 void FilePresenterRegistry::handleDisappearance(const QString& path) {
-    for (FilePresenter* presenter : presentersAt(path)) {
-        auto it = presented_.constFind(presenter);
-        if (it != presented_.constEnd() && it->path == path)
-            presenter->presentedItemDidMoveToUnknownPlace();
-    }
+    tellPresentersAt(
+        path, [](FilePresenter* presenter) { presenter->presentedItemDidMoveToUnknownPlace(); });
 }

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QUrl>
+#include <functional>
 #include <vector>
 
 typedef struct _GFileMonitor GFileMonitor;
@@ -16,6 +18,9 @@ public:
     virtual void presentedItemDidMoveTo(const QString& newPath) = 0;
     // The file left its folder for a folder nobody watches: the presenter may find it.
     virtual void presentedItemDidMoveToUnknownPlace() {}
+    // The file was renamed or moved to a name that is not valid UTF-8, which no
+    // path in a QString can name: `url` keeps the name's bytes, percent-encoded.
+    virtual void presentedItemDidMoveToUnusableName(const QUrl& url) { Q_UNUSED(url); }
 };
 
 // Watches the parent folders of presented files with GIO monitors that report
@@ -39,7 +44,9 @@ private:
     FilePresenterRegistry() = default;
     static void changed(GFileMonitor*, GFile* file, GFile* other, int event, void* self);
     std::vector<FilePresenter*> presentersAt(const QString& path) const;
+    void tellPresentersAt(const QString& path, const std::function<void(FilePresenter*)>& tell);
     void handleMove(const QString& from, const QString& to);
+    void handleMoveToUnusableName(const QString& from, const QByteArray& to);
     void handleDisappearance(const QString& path);
     Folder* watch(const QString& folder);
 

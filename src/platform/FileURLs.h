@@ -16,4 +16,10 @@ inline QUrl fromPath(const QString& absolutePath) {
     url.setPath(absolutePath, absolutePath.contains(u'%') ? QUrl::DecodedMode : QUrl::TolerantMode);
     return url;
 }
+
+// A file URL for a path as the kernel has it, whatever its bytes: those that are
+// not valid UTF-8 stay percent-encoded in the URL rather than becoming U+FFFD.
+inline QUrl fromPathBytes(const QByteArray& absolutePath) {
+    return QUrl::fromEncoded("file://" + absolutePath.toPercentEncoding("/"), QUrl::StrictMode);
+}
 } // namespace FileURLs

@@ -42,8 +42,8 @@ public:
         QUrl application;
         std::vector<QUrl> documents;
     };
-    std::map<QUrl, QUrl> defaults; // location -> its application
-    std::vector<QUrl> all;         // what any location can be opened with
+    std::map<QUrl, QUrl> defaults;       // location -> its application
+    std::vector<DesktopApplication> all; // what any location can be opened with
     QUrl fileManager = QUrl::fromLocalFile(QStringLiteral("/apps/org.files.desktop"));
     qint64 nextPid = 4242;
     QString failure; // why a launch fails while `nextPid` is 0
@@ -57,7 +57,7 @@ public:
         auto found = defaults.find(url);
         return found == defaults.end() ? QUrl() : found->second;
     }
-    std::vector<QUrl> applicationsToOpen(const QUrl&) const override { return all; }
+    std::vector<DesktopApplication> applicationsToOpen(const QUrl&) const override { return all; }
     bool isFileManager(const QUrl& application) const override {
         return application == fileManager;
     }
@@ -69,11 +69,6 @@ public:
         return nextPid;
     }
     void activate(qint64 pid) override { activated.push_back(pid); }
-    QIcon icon(const QUrl&) const override {
-        QPixmap square(64, 64);
-        square.fill(Qt::red);
-        return QIcon(square);
-    }
 };
 
 class ActingBar : public QVBookmarksWindowController {
@@ -641,7 +636,7 @@ TEST_F(BarActions, TheRowMenuHidesWhatTheShortcutCannotDo) {
     }
 }
 
-TEST_F(BarActions, OpenWithListsTheApplicationsByFileNameAndOpensWithTheChosenOne) {
+TEST_F(BarActions, OpenWithListsTheApplicationsByNameAndOpensWithTheChosenOne) {
     QVFilePtr file = document("a.txt");
     showBar({file});
     QMenu menu;
@@ -650,14 +645,18 @@ TEST_F(BarActions, OpenWithListsTheApplicationsByFileNameAndOpensWithTheChosenOn
     EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("<None>"));
     EXPECT_FALSE(menu.actions()[0]->isEnabled());
 
-    for (const char* path : {"/usr/share/applications/zed.desktop", "/opt/Beta.desktop",
-                             "/usr/share/applications/alpha.desktop"})
-        apps.all.push_back(QUrl::fromLocalFile(QString::fromLatin1(path)));
+    QPixmap square(64, 64);
+    square.fill(Qt::red);
+    for (const auto& [path, name] : std::vector<std::pair<QString, QString>>{
+             {"/usr/share/applications/zed.desktop", "Zed"},
+             {"/opt/Beta.desktop", "beta"},
+             {"/usr/share/applications/alpha.desktop", "Alpha"}})
+        apps.all.push_back({QUrl::fromLocalFile(path), name, QIcon(square)});
     bar->openWithMenuForItem(file, &menu);
     QStringList titles;
     for (QAction* item : menu.actions())
         titles.append(item->text());
-    EXPECT_EQ(titles, (QStringList{"alpha.desktop", "Beta.desktop", "zed.desktop"}));
+    EXPECT_EQ(titles, (QStringList{"Alpha", "beta", "Zed"}));
     QAction* beta = menu.actions()[1];
     EXPECT_EQ(beta->toolTip(), QStringLiteral("/opt/Beta.desktop"));
     EXPECT_EQ(beta->icon().availableSizes(), QList<QSize>{QSize(16, 16)});

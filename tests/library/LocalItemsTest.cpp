@@ -62,6 +62,7 @@ TEST(LocalItemNames, TitlesBecomeFileNamesTheFileSystemTakes) {
 }
 
 TEST(SnippetPreview, FirstLineThatIsNotBlankCutAtAHundred) {
+    const QString smile = QString::fromUtf8("\xf0\x9f\x98\x80");
     struct Case {
         QString text;
         QString preview;
@@ -72,8 +73,19 @@ TEST(SnippetPreview, FirstLineThatIsNotBlankCutAtAHundred) {
         {"  \n \n\t", "Empty Snippet"},
         {"", "Empty Snippet"},
         {"windows\r\nline", "windows"},
+        {"vertical\vtab", "vertical"},
+        {"form\ffeed", "form"},
+        {"next" + QString(QChar(0x85)) + "line", "next"},
+        {"line" + QString(QChar(0x2028)) + "separator", "line"},
+        {"paragraph" + QString(QChar(0x2029)) + "separator", "paragraph"},
+        {"\v\f" + QString(QChar(0x85)) + "  \vsecond", "second"},
         {repeated("x", 100), repeated("x", 100)},
         {repeated("y", 101), repeated("y", 100) + "..."},
+        // An emoji is two UTF-16 units: one across the cut goes whole, one
+        // that ends at the cut stays.
+        {repeated("z", 99) + smile + "tail", repeated("z", 99) + "..."},
+        {repeated("z", 98) + smile + "tail", repeated("z", 98) + smile + "..."},
+        {repeated("z", 98) + smile, repeated("z", 98) + smile},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QVTextSnippetFile::previewOf(c.text), c.preview) << c.text.toStdString();

@@ -142,12 +142,23 @@ TEST(QVFileBookmark, SecurityScopeIsHeldWhilePointedAndGivenUpWhenRepointed) {
     EXPECT_EQ(SecurityScope::openAccessCount(second), 0);
 }
 
-TEST(QVFileMoves, RenamesAndMovesWhileRunningAreFollowed) {
+// inbox/Letter.txt and a neighbour that has archive/ watched too.
+struct WatchedFolders {
+    WatchedFolders() {
+        folder.makeFolder("inbox");
+        folder.makeFolder("archive");
+        file = shortcutTo(folder.write("inbox/Letter.txt"));
+        neighbour = shortcutTo(folder.write("archive/Other.txt"));
+    }
     Folder folder;
-    folder.makeFolder("inbox");
-    folder.makeFolder("archive");
-    QVFilePtr file = shortcutTo(folder.write("inbox/Letter.txt"));
-    QVFilePtr neighbour = shortcutTo(folder.write("archive/Other.txt")); // watches archive/
+    QVFilePtr file;
+    QVFilePtr neighbour;
+};
+
+TEST(QVFileMoves, RenamesAndMovesWhileRunningAreFollowed) {
+    WatchedFolders watched;
+    const Folder& folder = watched.folder;
+    const QVFilePtr& file = watched.file;
     ChangeCounter changes(file);
 
     ASSERT_TRUE(QFile::rename(folder.file("inbox/Letter.txt"), folder.file("inbox/Reply.txt")));
@@ -198,6 +209,42 @@ TEST(QVFileNames, ANameThatIsNotUtf8IsRefusedAndNeverMistakenForAnother) {
     EXPECT_NE(file->path(), lookalike);
     EXPECT_TRUE(file->bookmarkData().isEmpty());
     EXPECT_TRUE(log.contains("not a local file with a UTF-8 name"));
+    ::unlink(raw.constData()); // which the folder's removal cannot name
+}
+
+TEST(QVFileNames, ARenameToANameThatIsNotUtf8IsAnErrorAtOnce) {
+    struct Case {
+        const char* what;
+        const char* newFolder; // relative to the test's folder
+    };
+    const Case cases[] = {
+        {"renamed in its folder", "inbox"},
+        {"moved into another watched folder", "archive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WatchedFolders watched;
+        const Folder& folder = watched.folder;
+        const QVFilePtr& file = watched.file;
+        ChangeCounter changes(file);
+        LogCapture log;
+        const QString newFolder = folder.file(QString::fromLatin1(c.newFolder));
+        const QByteArray renamed = QFile::encodeName(newFolder) + "/\xff.txt";
+        ASSERT_EQ(::rename(QFile::encodeName(folder.file("inbox/Letter.txt")).constData(),
+                           renamed.constData()),
+                  0);
+        ASSERT_TRUE(processEventsUntil([&] { return file->hasError(); }));
+        EXPECT_TRUE(file->url().isEmpty());
+        EXPECT_TRUE(file->bookmarkData().isEmpty()) << "a relaunch must not lead to the old path";
+        EXPECT_TRUE(showsCaution(file));
+        EXPECT_EQ(changes.count, 1);
+        EXPECT_EQ(log.lines(),
+                  QStringList{"Refusing to point Letter.txt at " +
+                              QUrl::fromLocalFile(newFolder).toString(QUrl::FullyEncoded) +
+                              "/%FF.txt: not a local file with a UTF-8 name"});
+        EXPECT_FALSE(watched.neighbour->hasError());
+        ::unlink(renamed.constData()); // which the folder's removal cannot name
+    }
 }
 
 struct DeletionCase {
