@@ -436,8 +436,7 @@ void QVBookmarksWindowController::reloadChangedShortcuts(const QList<const QObje
     // What a reload does first, since the shortcut may be the folder a popup lists.
     hideFileWindow();
     QVFileListCache::sharedInstance().invalidateCache();
-    for (const QModelIndex& row : rows)
-        model->shortcutDidChange(row);
+    outlineView_->redrawRows(rows);
     // The rows keep their heights; only a new longest name changes the bar's size.
     const QString longest = longestName(data_);
     if (longest == longestShownName_)

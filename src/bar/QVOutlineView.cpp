@@ -298,6 +298,16 @@ int QVOutlineView::rowForItem(const QVOutlineItem& item) const {
     return rowForIndex(model_->indexForItem(item));
 }
 
+void QVOutlineView::redrawRows(const std::vector<QModelIndex>& indexes) {
+    // Qt finds each changed row by adding up the heights of all rows above it;
+    // past a few hundred rows, measuring the whole list once costs less.
+    constexpr size_t rowsWorthOneLayout = 256;
+    if (indexes.size() > rowsWorthOneLayout)
+        scheduleDelayedItemsLayout();
+    for (const QModelIndex& index : indexes)
+        model_->shortcutDidChange(index);
+}
+
 QRect QVOutlineView::rectOfRow(int row) const {
     const QModelIndex index = indexAtRow(row);
     if (!index.isValid())

@@ -180,6 +180,8 @@ public:
     QVOutlineItem itemAtRow(int row) const;
     int rowForItem(const QVOutlineItem& item) const;
     int rowForIndex(const QModelIndex& index) const;
+    // The shortcuts' rows are drawn again as their shortcuts now are.
+    void redrawRows(const std::vector<QModelIndex>& indexes);
     // Qt's own, which change what is shown without a signal: here they also
     // make the rows be counted again.
     void expandAll();

@@ -89,13 +89,14 @@ private:
 };
 
 TEST_F(BarReloading, ABurstOfChangesIsOneReloadOnTheNextTurnOfTheEventLoop) {
+    // Enough shortcuts that redrawing all of them takes the list's other way.
     std::vector<QVFilePtr> files;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 300; ++i)
         files.push_back(file(QStringLiteral("file %1.txt").arg(i)));
     makeBar({groupNamed("G", files)});
-    auto eachShortcut = [&files] {
-        for (const QVFilePtr& shortcut : files)
-            post(QVFile::didChangeNotification, shortcut.get());
+    auto change = [&files](int count) {
+        for (int i = 0; i < count; ++i)
+            post(QVFile::didChangeNotification, files[size_t(i)].get());
     };
     struct Case {
         const char* what;
@@ -110,26 +111,33 @@ TEST_F(BarReloading, ABurstOfChangesIsOneReloadOnTheNextTurnOfTheEventLoop) {
                  post(QVGroupManager::groupsDidChangeNotification);
          },
          1, 0},
-        {"every shortcut, three times",
+        {"ten shortcuts, three times",
          [&] {
              for (int i = 0; i < 3; ++i)
-                 eachShortcut();
+                 change(10);
          },
-         0, 20},
+         0, 10},
+        {"every shortcut, twice",
+         [&] {
+             change(300);
+             change(300);
+         },
+         0, 300},
         {"shortcuts around a change of the groups",
          [&] {
-             eachShortcut();
+             change(10);
              post(QVGroupManager::groupsDidChangeNotification);
-             eachShortcut();
+             change(10);
          },
          1, 0},
         {"a shortcut change that names none",
          [&] {
-             eachShortcut();
+             change(10);
              post(QVFile::didChangeNotification);
          },
          1, 0},
     };
+    const QRect lastRow = outline().rectOfRow(outline().numberOfRows() - 1);
     for (const Case& c : cases) {
         resets->clear();
         redrawn->clear();
@@ -140,6 +148,7 @@ TEST_F(BarReloading, ABurstOfChangesIsOneReloadOnTheNextTurnOfTheEventLoop) {
         clock.advance(0);
         EXPECT_EQ(resets->count(), c.reloads) << c.what;
         EXPECT_EQ(redrawn->count(), c.redrawnRows) << c.what;
+        EXPECT_EQ(outline().rectOfRow(outline().numberOfRows() - 1), lastRow) << c.what;
         clock.advance(1);
         EXPECT_EQ(resets->count(), c.reloads) << c.what << ": nothing left for later";
         EXPECT_EQ(redrawn->count(), c.redrawnRows) << c.what << ": nothing left for later";
