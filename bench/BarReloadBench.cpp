@@ -110,6 +110,8 @@ struct ShownBar {
         QVGroupManager::sharedInstance().updateGroups(groups);
         bar = MWWindowController::controller<QVBookmarksWindowController>();
         bar->window();
+        // Nothing else here takes the focus back: the bar would hide as it lost it.
+        bar->setCanHide(false);
         bar->actuallyShowWindow(false);
         settle();
     }
