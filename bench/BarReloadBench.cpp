@@ -110,7 +110,8 @@ struct ShownBar {
         QVGroupManager::sharedInstance().updateGroups(groups);
         bar = MWWindowController::controller<QVBookmarksWindowController>();
         bar->window();
-        // Nothing else here takes the focus back: the bar would hide as it lost it.
+        // The bar hides as it loses the focus, which it does here at once; unshown, nothing is
+        // drawn.
         bar->setCanHide(false);
         bar->actuallyShowWindow(false);
         settle();
