@@ -255,9 +255,17 @@ void QVBookmarksWindowController::mw_viewDidLoad() {
             &QVBookmarksWindowController::outlineViewItemDidCollapse);
 
     NotificationCenter& center = NotificationCenter::defaultCenter();
-    for (const QString& name :
-         {QVGroupManager::groupsDidChangeNotification, QVFile::didChangeNotification})
-        center.addObserver(this, name, [this](const Notification&) { reloadData(); });
+    center.addObserver(this, QVGroupManager::groupsDidChangeNotification,
+                       [this](const Notification&) { reloads_.groupsDidChange(); });
+    center.addObserver(this, QVFile::didChangeNotification, [this](const Notification& changed) {
+        reloads_.shortcutDidChange(changed.object);
+    });
+    connect(&reloads_, &BarReloadScheduler::reloadDue, this,
+            &QVBookmarksWindowController::reloadData);
+    connect(&reloads_, &BarReloadScheduler::shortcutsDue, this,
+            &QVBookmarksWindowController::reloadChangedShortcuts);
+    for (QWidget* used : {bar, static_cast<QWidget*>(outlineView_), outlineView_->viewport()})
+        reloads_.flushBeforeUseOf(used);
     center.addObserver(this, QStringLiteral("hideWindow"),
                        [this](const Notification&) { actuallyHideWindow(); });
     center.addObserver(this, QStringLiteral("hideFileMenus"),
@@ -333,6 +341,8 @@ void QVBookmarksWindowController::setScrolling(bool enabled) {
 }
 
 void QVBookmarksWindowController::reloadData() {
+    // Whatever was waiting for the next turn of the event loop is shown by this one.
+    reloads_.cancel();
     hideFileWindow();
     QVFileListCache::sharedInstance().invalidateCache();
     const std::vector<QVGroupPtr> groups = QVGroupManager::sharedInstance().nonEmptyGroups();
@@ -354,6 +364,7 @@ void QVBookmarksWindowController::reloadData() {
     positionArrowWindows();
 
     data_ = groups;
+    longestShownName_ = longest;
     outlineView_->outlineModel()->setGroups(groups);
     for (const QVGroupPtr& group : groups) {
         const QModelIndex index = outlineView_->outlineModel()->indexForItem({group, {}});
@@ -363,6 +374,32 @@ void QVBookmarksWindowController::reloadData() {
             outlineView_->collapse(index);
     }
     scrollView_->verticalScrollBar()->setValue(0);
+    autoAdjustHeight();
+}
+
+void QVBookmarksWindowController::reloadChangedShortcuts(const QList<const QObject*>& shortcuts) {
+    QVOutlineModel* model = outlineView_->outlineModel();
+    std::vector<QModelIndex> rows;
+    for (const QObject* shortcut : shortcuts) {
+        const std::vector<QModelIndex> found = model->indexesOfShortcut(shortcut);
+        if (found.empty()) {
+            // The library changed around it: only a reload shows where it is now.
+            reloadData();
+            return;
+        }
+        rows.insert(rows.end(), found.begin(), found.end());
+    }
+    // What a reload does first, since the shortcut may be the folder a popup lists.
+    hideFileWindow();
+    QVFileListCache::sharedInstance().invalidateCache();
+    outlineView_->redrawRows(rows);
+    // The rows keep their heights; only a new longest name changes the bar's size.
+    const QString longest = longestName(data_);
+    if (longest == longestShownName_)
+        return;
+    longestShownName_ = longest;
+    const int width = widthForNameWidth(mw_stringWidthWithFont(longest, nameFont()));
+    applyContentSize(QSize(width, window()->height()));
     autoAdjustHeight();
 }
 

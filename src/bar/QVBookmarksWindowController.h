@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bar/BarReloadScheduler.h"
 #include "bar/QVOutlineView.h"
 #include "bar/QVPopupWindowController.h"
 #include "bar/STDockableWindowController.h"
@@ -111,6 +112,10 @@ public:
     void setDarkModeSource(std::function<bool()> isDarkMode);
 
     void reloadData();
+    // Redraws the rows of shortcuts that changed, or reloads when one has no row.
+    void reloadChangedShortcuts(const QList<const QObject*>& shortcuts);
+    // Where the library's change notifications wait for the next turn of the event loop.
+    BarReloadScheduler& reloadScheduler() { return reloads_; }
     void autoAdjustHeight();
     void toggleGroup(const QVGroupPtr& group);
     void outlineViewItemDidExpand();
@@ -216,6 +221,9 @@ private:
     QVSnippetCopier snippetCopier_{[this] { actuallyHideWindow(false); }};
     std::unique_ptr<ScrollArrows> arrows_;
     std::vector<QVGroupPtr> data_;
+    BarReloadScheduler reloads_;
+    // The name the bar's width was last fitted to.
+    QString longestShownName_;
     std::shared_ptr<MWTimer> clickTimer_;
     std::unique_ptr<QVPopupWindowController> fileListWindowController_;
     std::unique_ptr<QVPopupWindowController> colorExportWindowController_;

@@ -11,13 +11,20 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 // Children carry their group's row plus one; groups carry 0.
 void QVOutlineModel::setGroups(const std::vector<QVGroupPtr>& groups) {
     beginResetModel();
     entries_.clear();
-    for (const QVGroupPtr& group : groups)
+    places_.clear();
+    for (const QVGroupPtr& group : groups) {
+        const int g = int(entries_.size());
         entries_.push_back({group, group->files()});
+        const std::vector<QVFilePtr>& files = entries_.back().files;
+        for (size_t f = 0; f < files.size(); ++f)
+            places_.emplace(static_cast<const QObject*>(files[f].get()), Place{g, int(f)});
+    }
     endResetModel();
 }
 
@@ -42,18 +49,31 @@ QVOutlineItem QVOutlineModel::itemForIndex(const QModelIndex& index) const {
 }
 
 QModelIndex QVOutlineModel::indexForItem(const QVOutlineItem& item) const {
-    for (size_t g = 0; g < entries_.size(); ++g) {
-        const Entry& entry = entries_[g];
-        if (entry.group != item.group)
-            continue;
-        if (item.isGroup())
-            return createIndex(int(g), 0, quintptr(0));
-        for (size_t f = 0; f < entry.files.size(); ++f) {
-            if (entry.files[f] == item.file)
-                return createIndex(int(f), 0, quintptr(g + 1));
+    if (item.isFile()) {
+        const auto [first, last] = places_.equal_range(item.file.get());
+        for (auto place = first; place != last; ++place) {
+            if (entries_[place->second.group].group == item.group)
+                return createIndex(place->second.row, 0, quintptr(place->second.group + 1));
         }
+        return {};
+    }
+    for (size_t g = 0; g < entries_.size(); ++g) {
+        if (entries_[g].group == item.group && item.group)
+            return createIndex(int(g), 0, quintptr(0));
     }
     return {};
+}
+
+std::vector<QModelIndex> QVOutlineModel::indexesOfShortcut(const QObject* shortcut) const {
+    std::vector<QModelIndex> indexes;
+    const auto [first, last] = places_.equal_range(shortcut);
+    for (auto place = first; place != last; ++place)
+        indexes.push_back(createIndex(place->second.row, 0, quintptr(place->second.group + 1)));
+    return indexes;
+}
+
+void QVOutlineModel::shortcutDidChange(const QModelIndex& index) {
+    Q_EMIT dataChanged(index, index);
 }
 
 QModelIndex QVOutlineModel::index(int row, int column, const QModelIndex& parent) const {
@@ -186,9 +206,17 @@ QVOutlineView::QVOutlineView(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(QStringLiteral("QTreeView { background: transparent; border: none; }"));
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        forgetGroupRows();
         rowViews_.clear();
         trackedRow_ = -1;
     });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &QVOutlineView::forgetGroupRows);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &QVOutlineView::forgetGroupRows);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &QVOutlineView::forgetGroupRows);
+    connect(model_, &QAbstractItemModel::rowsMoved, this, &QVOutlineView::forgetGroupRows);
+    // Connected first, so that rows are counted afresh for whoever is told next.
+    connect(this, &QTreeView::expanded, this, &QVOutlineView::forgetGroupRows);
+    connect(this, &QTreeView::collapsed, this, &QVOutlineView::forgetGroupRows);
     connect(this, &QTreeView::expanded, this, &QVOutlineView::sizeToFitRows);
     connect(this, &QTreeView::collapsed, this, &QVOutlineView::sizeToFitRows);
 }
@@ -203,28 +231,50 @@ void QVOutlineView::setHoverDelegate(QObject* owner, QVOutlineViewHoverDelegate*
     hoverDelegate_ = delegate;
 }
 
-namespace {
-std::vector<QModelIndex> shownIndexes(const QVOutlineView& view, const QAbstractItemModel& model) {
-    std::vector<QModelIndex> shown;
-    for (int g = 0; g < model.rowCount(); ++g) {
-        const QModelIndex group = model.index(g, 0);
-        shown.push_back(group);
-        if (!view.isExpanded(group))
-            continue;
-        for (int f = 0; f < model.rowCount(group); ++f)
-            shown.push_back(model.index(f, 0, group));
-    }
-    return shown;
+void QVOutlineView::expandAll() {
+    QTreeView::expandAll();
+    forgetGroupRows();
 }
-} // namespace
+
+void QVOutlineView::collapseAll() {
+    QTreeView::collapseAll();
+    forgetGroupRows();
+}
+
+void QVOutlineView::expandToDepth(int depth) {
+    QTreeView::expandToDepth(depth);
+    forgetGroupRows();
+}
+
+const std::vector<int>& QVOutlineView::groupRows() const {
+    if (groupRowsKnown_)
+        return groupRows_;
+    const int groups = model_->rowCount();
+    groupRows_.resize(size_t(groups) + 1);
+    int row = 0;
+    for (int g = 0; g < groups; ++g) {
+        groupRows_[size_t(g)] = row;
+        const QModelIndex group = model_->index(g, 0);
+        row += 1 + (isExpanded(group) ? model_->rowCount(group) : 0);
+    }
+    groupRows_[size_t(groups)] = row;
+    groupRowsKnown_ = true;
+    return groupRows_;
+}
 
 int QVOutlineView::numberOfRows() const {
-    return int(shownIndexes(*this, *model_).size());
+    return groupRows().back();
 }
 
 QModelIndex QVOutlineView::indexAtRow(int row) const {
-    const std::vector<QModelIndex> shown = shownIndexes(*this, *model_);
-    return row >= 0 && row < int(shown.size()) ? shown[row] : QModelIndex();
+    const std::vector<int>& rows = groupRows();
+    if (row < 0 || row >= rows.back())
+        return {};
+    // The last group starting at or above the row holds it.
+    const auto next = std::upper_bound(rows.begin(), rows.end() - 1, row);
+    const int g = int(next - rows.begin()) - 1;
+    const QModelIndex group = model_->index(g, 0);
+    return row == rows[size_t(g)] ? group : model_->index(row - rows[size_t(g)] - 1, 0, group);
 }
 
 QVOutlineItem QVOutlineView::itemAtRow(int row) const {
@@ -232,15 +282,30 @@ QVOutlineItem QVOutlineView::itemAtRow(int row) const {
 }
 
 int QVOutlineView::rowForIndex(const QModelIndex& index) const {
-    if (!index.isValid())
+    if (!index.isValid() || index.model() != model_ || index.column() != 0)
         return -1;
-    const std::vector<QModelIndex> shown = shownIndexes(*this, *model_);
-    const auto found = std::find(shown.begin(), shown.end(), index);
-    return found == shown.end() ? -1 : int(found - shown.begin());
+    const std::vector<int>& rows = groupRows();
+    const QModelIndex group = index.parent();
+    if (!group.isValid())
+        return index.row() < int(rows.size()) - 1 ? rows[size_t(index.row())] : -1;
+    if (group.row() >= int(rows.size()) - 1 || !isExpanded(group) ||
+        index.row() >= model_->rowCount(group))
+        return -1;
+    return rows[size_t(group.row())] + 1 + index.row();
 }
 
 int QVOutlineView::rowForItem(const QVOutlineItem& item) const {
     return rowForIndex(model_->indexForItem(item));
+}
+
+void QVOutlineView::redrawRows(const std::vector<QModelIndex>& indexes) {
+    // Qt finds each changed row by adding up the heights of all rows above it;
+    // past a few hundred rows, measuring the whole list once costs less.
+    constexpr size_t rowsWorthOneLayout = 256;
+    if (indexes.size() > rowsWorthOneLayout)
+        scheduleDelayedItemsLayout();
+    for (const QModelIndex& index : indexes)
+        model_->shortcutDidChange(index);
 }
 
 QRect QVOutlineView::rectOfRow(int row) const {

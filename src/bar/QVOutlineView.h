@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // One row's object: a group, or one of a group's shortcuts (then `file` is set).
@@ -38,6 +39,11 @@ public:
 
     QVOutlineItem itemForIndex(const QModelIndex& index) const;
     QModelIndex indexForItem(const QVOutlineItem& item) const;
+    // The rows of the shortcut (the object its notifications come from), one
+    // per group holding it; none when it is not in the outline.
+    std::vector<QModelIndex> indexesOfShortcut(const QObject* shortcut) const;
+    // Its title, icon, tool tip or error state changed: the row is redrawn as it is.
+    void shortcutDidChange(const QModelIndex& index);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -52,7 +58,12 @@ private:
         QVGroupPtr group;
         std::vector<QVFilePtr> files;
     };
+    struct Place {
+        int group;
+        int row;
+    };
     std::vector<Entry> entries_;
+    std::unordered_multimap<const QObject*, Place> places_;
 };
 
 // What a row draws behind its cell.
@@ -162,11 +173,20 @@ public:
     void setDragSource(DragSource source) { dragSource_ = std::move(source); }
     std::vector<QVOutlineItem> draggedItems() const;
 
+    // Rows are counted from each group's first row, kept until the groups or
+    // their expansion change; every lookup is a search over the groups only.
     int numberOfRows() const;
     QModelIndex indexAtRow(int row) const;
     QVOutlineItem itemAtRow(int row) const;
     int rowForItem(const QVOutlineItem& item) const;
     int rowForIndex(const QModelIndex& index) const;
+    // The shortcuts' rows are drawn again as their shortcuts now are.
+    void redrawRows(const std::vector<QModelIndex>& indexes);
+    // Qt's own, which change what is shown without a signal: here they also
+    // make the rows be counted again.
+    void expandAll();
+    void collapseAll();
+    void expandToDepth(int depth);
     // In the list's own coordinates; empty for a row that does not exist.
     QRect rectOfRow(int row) const;
     int rowAtPoint(QPoint point) const;
@@ -211,6 +231,9 @@ protected:
                           const QItemSelection& deselected) override;
 
 private:
+    // The row of each group, then the number of rows.
+    const std::vector<int>& groupRows() const;
+    void forgetGroupRows() { groupRowsKnown_ = false; }
     void trackPointer(QPoint point);
     // Runs `handle` with `event` as the current event.
     template <typename Handle> void handling(const CurrentEvent& event, Handle handle);
@@ -231,6 +254,8 @@ private:
     CurrentEvent currentEvent_;
     QPointer<QMenu> rowMenu_;
     DragSource dragSource_;
+    mutable std::vector<int> groupRows_;
+    mutable bool groupRowsKnown_ = false;
     // Keyed by the row's object, which outlives the row on screen.
     mutable std::map<const void*, std::unique_ptr<QVRowView>> rowViews_;
 };

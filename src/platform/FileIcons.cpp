@@ -95,11 +95,18 @@ QImage loadImage(const QString& path) {
 }
 
 QIcon cautionIcon() {
-    ensureThemeIsSet();
-    QIcon fallback;
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        fallback = app->style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    return QIcon::fromTheme(QStringLiteral("dialog-warning"), fallback);
+    // Made once: finding it in the theme and making the style's fallback cost more
+    // than the rest of an unmount that puts a thousand shortcuts in the error state.
+    // A theme icon follows later changes of the theme by itself. Never destroyed,
+    // as icons must not outlive the application.
+    static const QIcon* const icon = [] {
+        ensureThemeIsSet();
+        QIcon fallback;
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            fallback = app->style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return new QIcon(QIcon::fromTheme(QStringLiteral("dialog-warning"), fallback));
+    }();
+    return *icon;
 }
 
 } // namespace FileIcons

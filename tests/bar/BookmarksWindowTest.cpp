@@ -429,6 +429,7 @@ TEST_F(BarContents, ReloadsOnLibraryChangesAndFollowsTheSettings) {
         store().addGroup(groupNamed(name));
         const int before = outline().numberOfRows();
         NotificationCenter::defaultCenter().post(name);
+        clock.advance(0); // the reload waits for the next turn of the event loop
         EXPECT_EQ(outline().numberOfRows(), before + 1) << qPrintable(name);
     }
 

@@ -176,7 +176,8 @@ TEST_F(ManageShortcutsEndToEnd, AddingDroppingAndReorderingReachTheLibraryAndThe
     ASSERT_TRUE(contents);
     EXPECT_EQ(contents->toMap().value("URL").toString(), "https://example.com/news");
     EXPECT_EQ(contents->toMap().value("urlName").toString(), "Example: News");
-    // The bar: the group, then its shortcuts in the same order.
+    // The bar: the group, then its shortcuts in the same order, once it has taken the change.
+    ASSERT_TRUE(processEventsUntil([&] { return !bar->reloadScheduler().isPending(); }));
     QVOutlineView* outline = bar->outlineView();
     QStringList shown;
     for (int row = 0; row < outline->numberOfRows(); ++row) {
