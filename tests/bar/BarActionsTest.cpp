@@ -186,9 +186,6 @@ protected:
     QList<QUrl> opened;
     QList<QUrl> revealed;
     int webCount = 0;
-
-private:
-    StoreSnapshot saved_;
 };
 
 TEST(BarSelection, OnlyPlainSelectionChangesOpen) {

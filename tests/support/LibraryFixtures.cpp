@@ -1,7 +1,6 @@
 #include "support/LibraryFixtures.h"
 
 #include "library/LibraryArchive.h"
-#include "library/QVGroupManager.h"
 
 #include <QUrl>
 
@@ -31,13 +30,6 @@ QVGroupPtr groupNamed(const QString& name, std::vector<QVFilePtr> files) {
     group->setName(name);
     group->updateFiles(files);
     return group;
-}
-
-StoreSnapshot::StoreSnapshot() : groups_(QVGroupManager::sharedInstance().groups()) {}
-
-StoreSnapshot::~StoreSnapshot() {
-    QVGroupManager::sharedInstance().updateGroups(groups_);
-    QVGroupManager::sharedInstance().saveSilently(true);
 }
 
 } // namespace TestSupport

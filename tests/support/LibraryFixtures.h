@@ -25,15 +25,4 @@ QVFilePtr shortcutTo(const QString& path);
 QVFilePtr unarchiveShortcut(const QByteArray& data);
 QVGroupPtr groupNamed(const QString& name, std::vector<QVFilePtr> files = {});
 
-// The shared store's groups as they were when this was made, given back (and
-// saved, silently) when it goes.
-class StoreSnapshot {
-public:
-    StoreSnapshot();
-    ~StoreSnapshot();
-
-private:
-    std::vector<QVGroupPtr> groups_;
-};
-
 } // namespace TestSupport
