@@ -117,7 +117,7 @@ private:
 } // namespace
 
 void resetAfterEveryTest(const QString& scratchHome) {
-    // Appended after the result printer: end-of-test events reach it last.
+    // Appended after the result printer, so end-of-test events reach it first.
     testing::UnitTest::GetInstance()->listeners().Append(new ResetAfterEveryTest(scratchHome));
 }
 
