@@ -1,5 +1,6 @@
 // The shortcut editor over a library of 10,000 shortcuts: choosing a group of
 // 1,000 and painting what shows, and dropping 100 files into a group.
+#include "BenchSession.h"
 #include "library/QVGroupManager.h"
 #include "manage/WIEditorModule.h"
 
@@ -62,8 +63,8 @@ struct EditorLibrary {
 };
 
 EditorLibrary& library() {
-    static EditorLibrary made;
-    return made;
+    static EditorLibrary* made = BenchSession::keepUntilEnd(new EditorLibrary);
+    return *made;
 }
 
 void ChooseGroupOf1000(benchmark::State& state) {

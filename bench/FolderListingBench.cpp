@@ -1,6 +1,7 @@
 // Listing a folder of 10,000 entries (files, folders, symbolic links and web
 // bookmarks; and one of plain files) into sorted shortcuts, beside the floor any listing pays:
 // reading the folder, one lstat per entry and a sort of the names.
+#include "BenchSession.h"
 #include "bar/QVFileListCache.h"
 #include "bar/QVFolderListing.h"
 
@@ -87,9 +88,9 @@ struct ListedFolder {
 
 // The mixed folder for an argument of 1, the plain one for 0.
 ListedFolder& listedFolder(const benchmark::State& state) {
-    static ListedFolder plain(false);
-    static ListedFolder mixed(true);
-    return state.range(0) ? mixed : plain;
+    static ListedFolder* plain = BenchSession::keepUntilEnd(new ListedFolder(false));
+    static ListedFolder* mixed = BenchSession::keepUntilEnd(new ListedFolder(true));
+    return state.range(0) ? *mixed : *plain;
 }
 
 void ReportAgainstFloor(benchmark::State& state, double listingSeconds, double floorSeconds) {

@@ -1,12 +1,11 @@
 // Decoding and resolving a library of 10,000 shortcuts on real files, encoding it,
 // and a plain stat of the same paths for comparison.
+#include "BenchSession.h"
 #include "library/LibraryArchive.h"
 #include "library/QVGroup.h"
 #include "platform/KeyedArchive.h"
 #include "settings/WIUserDefaults.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,8 +62,8 @@ struct Library {
 };
 
 Library& library() {
-    static Library shared;
-    return shared;
+    static Library* shared = BenchSession::keepUntilEnd(new Library);
+    return *shared;
 }
 
 void StatLoop(benchmark::State& state) {
@@ -108,17 +107,3 @@ BENCHMARK(DecodeAndResolve)->Unit(benchmark::kMillisecond);
 BENCHMARK(Encode)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    // The benchmarks save libraries: never into the settings of whoever runs them.
-    QTemporaryDir home;
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-        qputenv(variable, QDir(home.path()).filePath(variable).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -24,6 +24,10 @@ namespace {
 std::optional<double> previousClickTime;
 } // namespace
 
+void STDockableWindowController::forgetPreviousClickForTesting() {
+    previousClickTime.reset();
+}
+
 STDockableWindowController::STDockableWindowController() : toggleDockedAction_(new QAction(this)) {
     connect(toggleDockedAction_, &QAction::triggered, this,
             &STDockableWindowController::toggleDocked);

@@ -42,6 +42,8 @@ public:
     QRect dockedWindowFrame() const;
     // The docked frame of a bar of frame `bar` under an icon at `icon` on a screen `screen`.
     static QRect dockedWindowFrame(const QRect& bar, const QRect& icon, const QRect& screen);
+    // Tests: the next click is taken as the first one, as in a fresh process.
+    static void forgetPreviousClickForTesting();
     QString undockedFrameString() const;
     void undockWindowAnimated(bool animated);
 

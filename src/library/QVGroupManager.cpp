@@ -7,9 +7,22 @@
 const QString QVGroupManager::groupsDidChangeNotification =
     QStringLiteral("QVGroupsDidChangeNotification");
 
-QVGroupManager& QVGroupManager::sharedInstance() {
-    static QVGroupManager manager(WIUserDefaults::standardUserDefaults());
+namespace {
+std::unique_ptr<QVGroupManager>& sharedManager() {
+    static std::unique_ptr<QVGroupManager> manager;
     return manager;
+}
+} // namespace
+
+QVGroupManager& QVGroupManager::sharedInstance() {
+    std::unique_ptr<QVGroupManager>& manager = sharedManager();
+    if (!manager)
+        manager = std::make_unique<QVGroupManager>(WIUserDefaults::standardUserDefaults());
+    return *manager;
+}
+
+void QVGroupManager::discardSharedInstanceForTesting() {
+    sharedManager().reset();
 }
 
 QVGroupManager::QVGroupManager(WIUserDefaults& defaults) : defaults_(defaults) {

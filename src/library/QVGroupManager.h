@@ -3,6 +3,7 @@
 #include "library/QVGroup.h"
 
 #include <QObject>
+#include <memory>
 #include <vector>
 
 class WIUserDefaults;
@@ -13,7 +14,11 @@ class QVGroupManager : public QObject {
 public:
     static const QString groupsDidChangeNotification;
 
+    // Made on first use, from the groups the settings hold then (the launch loads
+    // them first).
     static QVGroupManager& sharedInstance();
+    // Tests: the next use makes the store afresh, as in a fresh process.
+    static void discardSharedInstanceForTesting();
     explicit QVGroupManager(WIUserDefaults& defaults);
 
     // Takes the library as loaded, the pinned group first (made when missing).

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -109,7 +110,10 @@ void Application::terminate(int exitCode) {
     terminating_ = true;
     exitCode_ = exitCode;
     // Also ends any modal loop in progress, such as an alert shown during launch.
-    qt_.exit(exitCode);
+    // Before any loop runs there is nothing to end (run() checks first), and an
+    // exit then would make every later loop of the process return at once.
+    if (qt_.thread()->loopLevel() > 0)
+        qt_.exit(exitCode);
 }
 
 void Application::finishTermination() {

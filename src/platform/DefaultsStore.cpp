@@ -93,6 +93,15 @@ void DefaultsStore::removeObject(const QString& key) {
     Q_EMIT didChangeValueForKey(key);
 }
 
+void DefaultsStore::removeAllStoredValuesForTesting() {
+    // Without a stored value there may be no file, nor a folder to flush.
+    if (settings_->allKeys().isEmpty())
+        return;
+    settings_->clear();
+    folderUnflushed_ = true;
+    synchronize();
+}
+
 bool DefaultsStore::synchronize() {
     settings_->sync();
     if (settings_->status() != QSettings::NoError) {

@@ -38,6 +38,10 @@ public:
     // Writes pending changes; answers whether the file could be written.
     bool synchronize();
 
+    // Tests: every stored value gone (the registered defaults stay), told to no
+    // observer.
+    void removeAllStoredValuesForTesting();
+
 Q_SIGNALS:
     void willChangeValueForKey(const QString& key);
     void didChangeValueForKey(const QString& key);

@@ -29,6 +29,8 @@ public:
                      QObject* sender = nullptr);
     void removeObserver(QObject* context);
     void removeObserver(QObject* context, const QString& name);
+    // Tests: no observer left, as in a fresh process.
+    void removeAllObserversForTesting() { observers_.clear(); }
 
     void post(const QString& name, QObject* object = nullptr, const QVariantMap& userInfo = {});
 

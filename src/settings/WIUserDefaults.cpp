@@ -51,9 +51,19 @@ WIUserDefaults::WIUserDefaults(std::shared_ptr<DefaultsStore> store,
             &WIUserDefaults::willChangeValueForKey);
     connect(store_.get(), &DefaultsStore::didChangeValueForKey, this,
             &WIUserDefaults::didChangeValueForKey);
+    readStoredValues();
+}
+
+void WIUserDefaults::readStoredValues() {
     startAtLogin_ = store_->boolForKey(kStartAtLogin);
     hotKeyCombo_.code = store_->integerForKey(kHotKeyCode);
     hotKeyCombo_.flags = quint64(store_->integerForKey(kHotKeyModifier));
+}
+
+void WIUserDefaults::resetForTesting() {
+    store_->removeAllStoredValuesForTesting();
+    readStoredValues();
+    groups_.clear();
 }
 
 void WIUserDefaults::setBoolKey(const QString& key, bool value) {

@@ -68,12 +68,16 @@ public:
     // `context` is destroyed.
     void observeKey(const QString& key, QObject* context, std::function<void()> observer);
 
+    // Tests: the settings as a first launch finds them, told to no observer.
+    void resetForTesting();
+
 Q_SIGNALS:
     void willChangeValueForKey(const QString& key);
     void didChangeValueForKey(const QString& key);
 
 private:
     void setBoolKey(const QString& key, bool value);
+    void readStoredValues();
 
     std::shared_ptr<DefaultsStore> store_;
     LoginItemSetter loginItemSetter_;

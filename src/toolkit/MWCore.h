@@ -35,6 +35,11 @@ public:
     // Taken once; a second configuration is logged and ignored.
     void applicationDidLaunchWithConfig(const MWCConfig& config);
     const std::optional<MWCConfig>& config() const { return config_; }
+    // Tests: unconfigured again, as in a fresh process.
+    void resetForTesting() {
+        config_.reset();
+        welcomeWindowVisible_ = false;
+    }
 
     // NO only while a window of the services must stay in front; there is none.
     bool canShowMainWindow() const { return !welcomeWindowVisible_; }

@@ -158,7 +158,6 @@ INSTANTIATE_TEST_SUITE_P(Archives, UndecodableLibrary, testing::ValuesIn(badLibr
                          });
 
 TEST(LibraryLoading, AGoodLibraryLoadsBeforeAnythingElse) {
-    StoreSnapshot saved;
     SettingsFixture settings;
     settings.makeDefaults()->store().setObject("groups", validArchive());
     auto defaults = settings.makeDefaults();
@@ -173,7 +172,6 @@ TEST(LibraryLoading, AGoodLibraryLoadsBeforeAnythingElse) {
 // What a user may have in the library's folders, or a web page may have handed
 // them: none of it may stop the library from loading, nor take anything else with it.
 TEST(LibraryLoading, HostileFilesLoadInStatesOfTheirOwnBesideTheRest) {
-    StoreSnapshot saved;
     registerLibraryArchiveClasses();
     Folder folder;
     const QString comment = "<!--" + QString("</").repeated(100000) + "-->";

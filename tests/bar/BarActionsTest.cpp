@@ -188,9 +188,6 @@ protected:
     QList<QUrl> opened;
     QList<QUrl> revealed;
     int webCount = 0;
-
-private:
-    StoreSnapshot saved_;
 };
 
 TEST(BarSelection, OnlyPlainClicksOpen) {

@@ -83,9 +83,6 @@ protected:
     std::unique_ptr<ScreenBar> bar;
     std::optional<QSignalSpy> resets;
     std::optional<QSignalSpy> redrawn;
-
-private:
-    StoreSnapshot saved_;
 };
 
 TEST_F(BarReloading, ABurstOfChangesIsOneReloadOnTheNextTurnOfTheEventLoop) {

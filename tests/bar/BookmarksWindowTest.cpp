@@ -139,9 +139,6 @@ protected:
     ManualScheduler clock;
     Folder folder;
     std::unique_ptr<TestBar> bar;
-
-private:
-    StoreSnapshot saved_;
 };
 
 TEST(BarSizing, TheLongestNameIsCountedInCharactersAndTheFirstWins) {

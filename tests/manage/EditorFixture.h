@@ -16,8 +16,8 @@
 
 namespace TestSupport {
 
-// The editor in a window of its own over the shared store, which it gets back as
-// it was afterwards; the person at the screen answers alerts as told.
+// The editor in a window of its own over the shared store; the person at the
+// screen answers alerts as told.
 class EditorFixture : public testing::Test {
 protected:
     void SetUp() override {
@@ -92,17 +92,20 @@ protected:
     MWDeleteTableView* filesList() const { return editor->filesTableView(); }
     void selectGroup(int row) { groupsList()->selectRowIndexes({row}); }
 
-    // Lets alerts shown as sheets (next turn of the event loop) be answered.
-    static void settle() { processEventsFor(30); }
+    // Lets alerts shown as sheets (next turn of the event loop) be answered, and a
+    // name field's commit (queued twice) arrive, however slow the machine: on a
+    // loaded one a single turn can take the whole time.
+    static void settle() {
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        processEventsFor(30);
+    }
 
     std::unique_ptr<QWidget> window;
     std::unique_ptr<WIEditorModule> editor;
     std::vector<AlertRequest> alerts;
     int answerButton = 0;
     bool tickSuppressionBox = false;
-
-private:
-    StoreSnapshot saved_;
 };
 
 } // namespace TestSupport

@@ -1,7 +1,6 @@
 #include "support/LibraryFixtures.h"
 
 #include "library/LibraryArchive.h"
-#include "library/QVGroupManager.h"
 #include "library/StoredGroups.h"
 
 #include <QUrl>
@@ -42,13 +41,6 @@ std::vector<QVGroupPtr> reloadedGroups(const WIUserDefaults& defaults) {
         return {};
     }
     return std::move(*groups);
-}
-
-StoreSnapshot::StoreSnapshot() : groups_(QVGroupManager::sharedInstance().groups()) {}
-
-StoreSnapshot::~StoreSnapshot() {
-    QVGroupManager::sharedInstance().updateGroups(groups_);
-    QVGroupManager::sharedInstance().saveSilently(true);
 }
 
 } // namespace TestSupport

@@ -28,15 +28,4 @@ QVGroupPtr groupNamed(const QString& name, std::vector<QVFilePtr> files = {});
 // and none, when they do not decode.
 std::vector<QVGroupPtr> reloadedGroups(const WIUserDefaults& defaults);
 
-// The shared store's groups as they were when this was made, given back (and
-// saved, silently) when it goes.
-class StoreSnapshot {
-public:
-    StoreSnapshot();
-    ~StoreSnapshot();
-
-private:
-    std::vector<QVGroupPtr> groups_;
-};
-
 } // namespace TestSupport

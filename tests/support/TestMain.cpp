@@ -1,4 +1,5 @@
 #include "support/ChildProcesses.h"
+#include "support/CleanSlate.h"
 #include "support/ScratchHome.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     int result;
     {
         QApplication app(argc, argv);
+        TestSupport::resetAfterEveryTest(home.path());
         result = RUN_ALL_TESTS();
     }
     if (bus > 0) {

@@ -125,9 +125,6 @@ protected:
     QString file;
     QList<QUrl> opened;
     std::unique_ptr<QVBookmarksWindowController> bar;
-
-private:
-    StoreSnapshot saved_;
 };
 
 TEST_F(BarEndToEnd, ARowDraggedIntoAnotherProgramDropsItsFileAndOpensNothing) {

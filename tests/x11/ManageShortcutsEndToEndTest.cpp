@@ -95,9 +95,6 @@ protected:
     QVGroupPtr work;
     TestPointer pointer;
     Folder folder;
-
-private:
-    StoreSnapshot saved_;
 };
 
 TEST_F(ManageShortcutsEndToEnd, AddingDroppingAndReorderingReachTheLibraryAndTheBar) {

@@ -56,7 +56,6 @@ TEST(TaskbarPresence, TheBarAndItsArrowsAreNeverListed) {
         GTEST_SKIP() << "needs the X server of the test command";
     WindowManager windowManager;
     ASSERT_TRUE(windowManager.running());
-    StoreSnapshot saved;
     QVGroupManager::sharedInstance().updateGroups({groupNamed(QStringLiteral("Things"))});
     for (const bool listed : {true, false}) {
         SCOPED_TRACE(listed ? "the program listed" : "the program kept out");
