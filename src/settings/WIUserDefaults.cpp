@@ -63,7 +63,6 @@ void WIUserDefaults::readStoredValues() {
 void WIUserDefaults::resetForTesting() {
     store_->removeAllStoredValuesForTesting();
     readStoredValues();
-    groups_.clear();
 }
 
 void WIUserDefaults::setBoolKey(const QString& key, bool value) {

@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
-#include "settings/WIUserDefaults.h"
 #include "platform/Alert.h"
 #include "platform/Application.h"
 #include "platform/SingleInstance.h"
+#include "settings/WIUserDefaults.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -66,8 +66,9 @@ TEST_F(HelperAnnouncement, ALaterLaunchTurnsDirectPasteOnOnlyForTheExactHost) {
         ASSERT_TRUE(processEventsUntil([&] { return launches.size() == 1; }));
         EXPECT_EQ(defaults.pasteDirectly(), c.announces);
         EXPECT_EQ(alerts.size(), c.announces ? 1u : 0u);
-        if (c.announces && !alerts.empty())
+        if (c.announces && !alerts.empty()) {
             EXPECT_EQ(alerts[0].messageText, "Paste Directly Enabled");
+        }
     }
 }
 

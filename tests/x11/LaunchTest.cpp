@@ -91,6 +91,30 @@ TEST_F(Launch, TheHotKeyShowsTheBarWithTheLibrarysShortcutsAndHidesItAgain) {
     settings.setHotKeyCombo({});
 }
 
+TEST_F(Launch, TheProgramComingForwardLeavesTheBarAloneWhileTheManageWindowIsUsed) {
+    Folder folder;
+    StoredGroups::save(settings, {groupNamed("Pinned", {shortcutTo(folder.write("a.txt"))})});
+    settings.setFirstLaunch(false);
+    settings.setHideWindowOnStartup(true);
+    AppDelegate delegate(settings);
+    delegate.applicationWillFinishLaunching();
+    delegate.applicationDidFinishLaunching();
+    delegate.applicationDidBecomeActive(); // the launch's own activation
+    QVBookmarksWindowController* bar = delegate.mainWindowController();
+    delegate.openEdit();
+    WIMainWindowController* manage = delegate.preferencesWindowController();
+    ASSERT_TRUE(manage);
+    ASSERT_TRUE(processEventsUntil([&] { return manage->window()->isActiveWindow(); }));
+
+    // What a dialog of the Manage window closing, or the user clicking into it,
+    // makes of the program: inactive for a moment, then active again.
+    delegate.applicationDidResignActive();
+    delegate.applicationDidBecomeActive();
+    processEventsFor(300);
+    EXPECT_FALSE(bar->window()->isVisible()) << "the bar does not pop up by itself";
+    EXPECT_TRUE(manage->window()->isActiveWindow()) << "and takes no focus from the Manage window";
+}
+
 TEST_F(Launch, AFirstLaunchShowsTheManageWindowAndClosingItWithoutShortcutsHidesEverything) {
     StoredGroups::save(settings, {});
     settings.setFirstLaunch(true);
