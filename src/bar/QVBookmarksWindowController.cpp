@@ -663,7 +663,9 @@ bool QVBookmarksWindowController::keyDown(qint64 keyCode) {
 
 bool QVBookmarksWindowController::eventFilter(QObject* watched, QEvent* event) {
     // A key reaches its window first, once; its widgets see it after that.
-    if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched)) {
+    // A menu of ours takes its own keys: Escape there closes the menu alone.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched) &&
+        !QApplication::activePopupWidget()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const qint64 code = VirtualKeyCodes::fromQt(key->key(), key->modifiers());
         if (code == VirtualKeyCodes::escape) {

@@ -144,6 +144,8 @@ TEST_F(BarEndToEnd, AContextClickShowsTheMenuAndOpensNothing) {
     const QPoint row = rowCentre(1);
     // The menu runs a loop of its own: what it shows is looked at from inside it.
     QMenu* menu = bar->contextMenu();
+    TestKeyboard keyboard;
+    const quint32 escapeKey = 0xff1b;
     bool menuShown = false;
     bool openedWithMenu = true;
     bool barWithMenu = false;
@@ -155,7 +157,7 @@ TEST_F(BarEndToEnd, AContextClickShowsTheMenuAndOpensNothing) {
         openedWithMenu = !opened.isEmpty();
         barWithMenu = bar->window()->isVisible();
         watch.stop();
-        menu->close();
+        keyboard.type({}, escapeKey);
     });
     watch.start(50);
     perform({[&] { pointer.moveTo(row.x(), row.y()); }, [&] { pointer.press(3); },
@@ -163,7 +165,9 @@ TEST_F(BarEndToEnd, AContextClickShowsTheMenuAndOpensNothing) {
     EXPECT_TRUE(processEventsUntil([&] { return menuShown; }));
     EXPECT_FALSE(openedWithMenu) << "a context click only shows the menu";
     EXPECT_TRUE(barWithMenu);
-    processEventsFor(100);
+    EXPECT_TRUE(processEventsUntil([&] { return !menu->isVisible(); }));
+    processEventsFor(300);
+    EXPECT_TRUE(bar->window()->isVisible()) << "Escape in the menu closes the menu alone";
     perform({[&] { pointer.moveTo(row.x(), row.y()); }, [&] { pointer.press(); },
              [&] { pointer.release(); }});
     EXPECT_TRUE(processEventsUntil([&] { return !opened.isEmpty(); }))
