@@ -240,7 +240,8 @@ void QVBookmarksWindowController::mw_viewDidLoad() {
     outlineView_->setRowViewFactory(
         [this](const QVOutlineItem& item) { return outlineViewRowViewForItem(item); });
     outlineView_->setItemDelegate(new CellDelegate(this, outlineView_));
-    outlineView_->setHoverDelegate(this, this);
+    connect(outlineView_, &QVOutlineView::didHoverItem, this,
+            [this](const QVOutlineItem& item) { outlineViewDidHoverItem(outlineView_, item); });
     appearanceDidChange();
     connect(outlineView_, &QVOutlineView::action, this, &QVBookmarksWindowController::didClick);
     connect(outlineView_, &QVOutlineView::doubleAction, this,

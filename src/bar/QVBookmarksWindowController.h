@@ -29,8 +29,7 @@ class QVColorFile;
 // The bar's contents: the groups and their shortcuts in a two-level list, the
 // window fitted to them within the screen, arrows that scroll a list too tall
 // for it, and a popup beside a folder or colour row the pointer rests on.
-class QVBookmarksWindowController : public STDockableWindowController,
-                                    public QVOutlineViewHoverDelegate {
+class QVBookmarksWindowController : public STDockableWindowController {
     Q_OBJECT
 public:
     static constexpr int widthPadding = 70;
@@ -130,7 +129,7 @@ public:
     void autoScrollUp(bool up);
     void scrollViewDidScroll();
 
-    void outlineViewDidHoverItem(QVOutlineView* outlineView, const QVOutlineItem& item) override;
+    void outlineViewDidHoverItem(QVOutlineView* outlineView, const QVOutlineItem& item);
     void hideFileWindow();
     void resetFileWindow();
     void hideFileMenus() { resetFileWindow(); }

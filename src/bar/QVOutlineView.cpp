@@ -226,11 +226,6 @@ QVOutlineView::~QVOutlineView() {
         hoverTimer_->invalidate();
 }
 
-void QVOutlineView::setHoverDelegate(QObject* owner, QVOutlineViewHoverDelegate* delegate) {
-    hoverDelegateOwner_ = owner;
-    hoverDelegate_ = delegate;
-}
-
 void QVOutlineView::expandAll() {
     QTreeView::expandAll();
     forgetGroupRows();
@@ -419,8 +414,8 @@ QPoint QVOutlineView::pointerLocation() const {
 
 void QVOutlineView::hoverTimerDidFire() {
     const int row = rowAtPoint(mapFromGlobal(pointerLocation()));
-    if (row != -1 && row != hoveredRow_ && hoverDelegateOwner_ && hoverDelegate_)
-        hoverDelegate_->outlineViewDidHoverItem(this, itemAtRow(row));
+    if (row != -1 && row != hoveredRow_)
+        Q_EMIT didHoverItem(itemAtRow(row));
     hoveredRow_ = row;
 }
 

@@ -124,12 +124,6 @@ class QVOutlineView;
 class QMenu;
 class QMimeData;
 
-class QVOutlineViewHoverDelegate {
-public:
-    virtual ~QVOutlineViewHoverDelegate() = default;
-    virtual void outlineViewDidHoverItem(QVOutlineView* outlineView, const QVOutlineItem& item) = 0;
-};
-
 // The bar's two-level list. Rows are numbered top to bottom over what is shown,
 // as the bar's arithmetic counts them; the list never scrolls itself (the scroll
 // view around it does), so it is always as tall as its rows.
@@ -152,8 +146,6 @@ public:
 
     QVOutlineModel* outlineModel() const { return model_; }
 
-    // Held weakly: the delegate is the QObject `owner`.
-    void setHoverDelegate(QObject* owner, QVOutlineViewHoverDelegate* delegate);
     int hoveredRow() const { return hoveredRow_; }
     void setHoveredRow(int row) { hoveredRow_ = row; }
     // The row a click or context click is acting on, -1 outside of one.
@@ -211,6 +203,8 @@ Q_SIGNALS:
     // A primary-button click on `row`: pressed and released there without a drag.
     void action(int row);
     void doubleAction(int row);
+    // The pointer came to rest on another row, 0.3 s after its last move.
+    void didHoverItem(const QVOutlineItem& item);
     void selectionDidChange();
 
 protected:
@@ -240,8 +234,6 @@ private:
     QVRowView* rowViewForIndex(const QModelIndex& index) const;
 
     QVOutlineModel* model_;
-    QPointer<QObject> hoverDelegateOwner_;
-    QVOutlineViewHoverDelegate* hoverDelegate_ = nullptr;
     int hoveredRow_ = -1;
     int clickedRow_ = -1;
     // The row the primary button went down on, -1 when it did not or the press is over.
