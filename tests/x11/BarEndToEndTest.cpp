@@ -1,13 +1,15 @@
-#include "settings/WIUserDefaults.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "bar/QVOutlineView.h"
 #include "library/QVGroupManager.h"
 #include "platform/Applications.h"
 #include "platform/FrontmostWindow.h"
 #include "platform/Workspace.h"
+#include "settings/WIUserDefaults.h"
 #include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
 #include "support/X11Desktop.h"
+#include "x11/PointerGestures.h"
+#include "x11/TextFieldProgram.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -20,42 +22,6 @@
 using namespace TestSupport;
 
 namespace {
-
-// The text field of another program, in a process of its own.
-class DropTarget {
-public:
-    DropTarget() : program_(QStringLiteral(QUIVERLANE_PASTE_TARGET), {output_.file("received")}) {}
-    bool waitUntilInFront() {
-        const std::optional<QList<QByteArray>> ready = program_.waitUntilReady();
-        if (!ready)
-            return false;
-        window_ = FrontmostWindow::WindowId(ready->value(0).toULong());
-        return processEventsUntil([this] { return FrontmostWindow::active() == window_; });
-    }
-    // The middle of its window, in the root window's pixels.
-    QPoint centre() const {
-        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        QPoint centre;
-        xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(
-            connection, xcb_get_geometry(connection, xcb_window_t(window_)), nullptr);
-        xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, xcb_window_t(window_), root, 0, 0),
-            nullptr);
-        if (size && place)
-            centre = QPoint(place->dst_x + size->width / 2, place->dst_y + size->height / 2);
-        free(size);
-        free(place);
-        xcb_disconnect(connection);
-        return centre;
-    }
-    QString text() const { return QString::fromUtf8(readFile(output_.file("received"))); }
-
-private:
-    Folder output_;
-    OtherProgram program_;
-    FrontmostWindow::WindowId window_ = 0;
-};
 
 // Records what would be opened instead of starting programs on the test desktop.
 class NoApplications : public Applications {
@@ -99,23 +65,9 @@ protected:
         QVOutlineView* outline = bar->outlineView();
         return outline->mapToGlobal(outline->rectOfRow(row).center());
     }
-    // Pointer steps a person makes, run from the event loop: a drag of ours runs
-    // a loop of its own and must still see them.
-    void perform(std::vector<std::function<void()>> steps, int intervalMs = 60) {
-        for (size_t i = 0; i < steps.size(); ++i)
-            QTimer::singleShot(int(i + 1) * intervalMs, steps[i]);
-        processEventsFor(int(steps.size() + 3) * intervalMs);
-    }
+    void perform(std::vector<std::function<void()>> steps) { performSteps(std::move(steps), 60); }
     void dragWithPointer(QPoint from, QPoint to) {
-        std::vector<std::function<void()>> steps{
-            [this, from] { pointer.moveTo(from.x(), from.y()); }, [this] { pointer.press(); }};
-        const int count = 16;
-        for (int i = 1; i <= count; ++i) {
-            const QPoint at = from + (to - from) * i / count;
-            steps.push_back([this, at] { pointer.moveTo(at.x(), at.y()); });
-        }
-        steps.push_back([this] { pointer.release(); });
-        perform(std::move(steps));
+        TestSupport::dragWithPointer(pointer, from, to);
     }
 
     WindowManager windowManager;
@@ -128,7 +80,7 @@ protected:
 };
 
 TEST_F(BarEndToEnd, ARowDraggedIntoAnotherProgramDropsItsFileAndOpensNothing) {
-    DropTarget target;
+    TextFieldProgram target;
     ASSERT_TRUE(target.waitUntilInFront());
     const QPoint drop = target.centre();
     // Beside the other program's window, not over it.

@@ -8,6 +8,7 @@
 #include "support/SnippetFolder.h"
 #include "support/TestSupport.h"
 #include "support/X11Desktop.h"
+#include "x11/TextFieldProgram.h"
 
 #include <QProcess>
 #include <QUrl>
@@ -22,27 +23,7 @@ using namespace TestSupport;
 
 namespace {
 
-// The text field of another program, in a process of its own.
-class PasteTarget {
-public:
-    PasteTarget() : program_(QStringLiteral(QUIVERLANE_PASTE_TARGET), {output_.file("received")}) {}
-
-    // Waits until its field has the focus and its window is the active one.
-    bool waitUntilInFront() {
-        const std::optional<QList<QByteArray>> ready = program_.waitUntilReady();
-        if (!ready)
-            return false;
-        window_ = FrontmostWindow::WindowId(ready->value(0).toULong());
-        return processEventsUntil([this] { return FrontmostWindow::active() == window_; });
-    }
-    FrontmostWindow::WindowId window() const { return window_; }
-    QString text() const { return QString::fromUtf8(readFile(output_.file("received"))); }
-
-private:
-    Folder output_;
-    OtherProgram program_;
-    FrontmostWindow::WindowId window_ = 0;
-};
+using PasteTarget = TextFieldProgram;
 
 // A key held down on the keyboard, for the life of the object.
 class HeldKey {

@@ -9,6 +9,7 @@
 #include "support/LibraryFixtures.h"
 #include "support/TestSupport.h"
 #include "support/X11Desktop.h"
+#include "x11/PointerGestures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,30 +57,10 @@ protected:
     }
     static QVGroupManager& store() { return QVGroupManager::sharedInstance(); }
 
-    // Pointer steps a person makes, one every `intervalMs`, run from the event
-    // loop: a drag of our own runs a loop of its own and must still see them.
-    void perform(std::vector<std::function<void()>> steps, int intervalMs = 40) {
-        for (size_t i = 0; i < steps.size(); ++i)
-            QTimer::singleShot(int(i + 1) * intervalMs, steps[i]);
-        processEventsFor(int(steps.size() + 2) * intervalMs);
-    }
-    // Press at `from`, move there in small steps, let go at `to`.
     void dragWithPointer(QPoint from, QPoint to) {
-        std::vector<std::function<void()>> steps{
-            [this, from] { pointer.moveTo(from.x(), from.y()); }, [this] { pointer.press(); }};
-        const int count = 16;
-        for (int i = 1; i <= count; ++i) {
-            const QPoint at = from + (to - from) * i / count;
-            steps.push_back([this, at] { pointer.moveTo(at.x(), at.y()); });
-        }
-        steps.push_back([this, to] { pointer.moveTo(to.x(), to.y()); });
-        steps.push_back([this] { pointer.release(); });
-        perform(std::move(steps), 60);
+        TestSupport::dragWithPointer(pointer, from, to);
     }
-    void clickWithPointer(QPoint at) {
-        perform({[this, at] { pointer.moveTo(at.x(), at.y()); }, [this] { pointer.press(); },
-                 [this] { pointer.release(); }});
-    }
+    void clickWithPointer(QPoint at) { TestSupport::clickWithPointer(pointer, at); }
     // The window manager places a new window after it is shown: wait until it stays.
     static void waitUntilSettled(const QWidget* window) {
         QRect before;
