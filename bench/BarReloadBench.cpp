@@ -1,6 +1,7 @@
 // The bar shown over a library of 10,000 shortcuts, taking a burst of 1,000
 // shortcut changes and the unmount of a volume holding 1,000 of them, each
 // measured beside one full reload of the bar in the same run.
+#include "BenchSession.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "library/QVGroupManager.h"
 #include "platform/MountTable.h"
@@ -127,10 +128,10 @@ struct ShownBar {
 };
 
 ShownBar& shownBar() {
-    static ShownBar made;
-    if (!made.bar->window()->isVisible())
+    static ShownBar* made = BenchSession::keepUntilEnd(new ShownBar);
+    if (!made->bar->window()->isVisible())
         qFatal("The bar did not show: nothing would be drawn");
-    return made;
+    return *made;
 }
 
 // Average milliseconds of the full reloads made beside the measured work, and
