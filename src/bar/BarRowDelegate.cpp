@@ -12,12 +12,27 @@
 
 using namespace BarRowLayout;
 
+namespace {
+// The artwork at the screen's own resolution, smoothly: scaled at paint time it
+// would be sampled roughly and land a pixel off where a label puts it.
+QPixmap forScreen(const QPixmap& artwork, qreal screenRatio) {
+    if (qFuzzyCompare(artwork.devicePixelRatio(), screenRatio))
+        return artwork;
+    QPixmap scaled = artwork.scaled(artwork.deviceIndependentSize().toSize() * screenRatio,
+                                    Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(screenRatio);
+    return scaled;
+}
+} // namespace
+
 BarRowDelegate::BarRowDelegate(QVOutlineView* outline, std::function<int(int row)> groupTextSpace,
                                std::function<bool()> showExtensions)
     : QStyledItemDelegate(outline), outline_(outline), groupTextSpace_(std::move(groupTextSpace)),
       showExtensions_(std::move(showExtensions)), groupFont_(groupFont()),
-      shortcutFont_(shortcutFont()), pinnedImage_(image(QStringLiteral("icon-pinned"))),
-      expandedImage_(expanderImage(true)), collapsedImage_(expanderImage(false)) {}
+      shortcutFont_(shortcutFont()),
+      pinnedImage_(forScreen(image(QStringLiteral("icon-pinned")), outline->devicePixelRatioF())),
+      expandedImage_(forScreen(expanderImage(true), outline->devicePixelRatioF())),
+      collapsedImage_(forScreen(expanderImage(false), outline->devicePixelRatioF())) {}
 
 QSize BarRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const bool group = outline_->outlineModel()->itemForIndex(index).isGroup();
