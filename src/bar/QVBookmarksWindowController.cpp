@@ -1,5 +1,7 @@
 #include "bar/QVBookmarksWindowController.h"
 
+#include "bar/BarRowDelegate.h"
+#include "bar/BarRowLayout.h"
 #include "bar/OpenWithMenu.h"
 #include "bar/QVFileListCache.h"
 #include "bar/QVWindow.h"
@@ -32,101 +34,21 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr int groupRowHeight = 26;
-constexpr int shortcutRowHeight = 24;
-constexpr int imageSize = 16;
-constexpr int groupTextLeft = 26;
-constexpr int shortcutTextLeft = 30;
+using namespace BarRowLayout;
 const QString groupCellIdentifier = QStringLiteral("GroupCell");
 const QString folderCellIdentifier = QStringLiteral("FolderCell");
 const QString columnIdentifier = QStringLiteral("MainColumn");
-
-// The bar's artwork is drawn at twice its size in points.
-QPixmap barImage(const QString& name) {
-    QPixmap image(QStringLiteral(":/images/") + name + QStringLiteral(".png"));
-    image.setDevicePixelRatio(2);
-    return image;
-}
-
-// Draws each row from the cell the controller configures for it, and shows the
-// cell's tool tip only over its text, where the user reads the name.
-class CellDelegate : public QStyledItemDelegate {
-public:
-    CellDelegate(QVBookmarksWindowController* controller, QVOutlineView* outline)
-        : QStyledItemDelegate(outline), controller_(controller), outline_(outline) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const bool group = outline_->outlineModel()->itemForIndex(index).isGroup();
-        return QSize(option.rect.width(), group ? groupRowHeight : shortcutRowHeight);
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        MWTableCellView* cell = cellFor(index);
-        if (!cell)
-            return;
-        cell->setBackgroundStyle(option.state.testFlag(QStyle::State_Selected)
-                                     ? MWTableCellView::Dark
-                                     : MWTableCellView::Light);
-        cell->render(painter, option.rect.topLeft(), QRegion(), QWidget::DrawChildren);
-    }
-
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        if (event->type() != QEvent::ToolTip)
-            return QStyledItemDelegate::helpEvent(event, view, option, index);
-        MWTableCellView* cell = cellFor(index);
-        const QPoint inCell = event->pos() - option.rect.topLeft();
-        if (cell && cell->textField()->geometry().contains(inCell) &&
-            !cell->textField()->toolTip().isEmpty())
-            QToolTip::showText(event->globalPos(), cell->textField()->toolTip(), view);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-
-private:
-    MWTableCellView* cellFor(const QModelIndex& index) const {
-        const QVOutlineItem item = outline_->outlineModel()->itemForIndex(index);
-        return item.isNull()
-                   ? nullptr
-                   : controller_->outlineViewViewForItem(item, outline_->rowForIndex(index));
-    }
-
-    QVBookmarksWindowController* controller_;
-    QVOutlineView* outline_;
-};
-
-QString toolTipForFile(const QVFilePtr& file) {
-    if (file->hasError())
-        return file->errorMessage().isEmpty()
-                   ? QStringLiteral("This file has been deleted or moved.")
-                   : file->errorMessage();
-    if (file->isAlias())
-        return QStringLiteral(
-            "Click to allow Quiverlane access to the location the alias points to.");
-    if (file->isWebLoc() && !file->webLocation().isEmpty())
-        return file->webLocation();
-    if (auto snippet = std::dynamic_pointer_cast<QVTextSnippetFile>(file))
-        return snippet->snippet();
-    if (auto swatch = std::dynamic_pointer_cast<QVColorFile>(file))
-        return swatch->tooltip();
-    return file->path();
-}
 
 bool opensPopup(const QVFile& file) {
     return (file.isDirectory() && !file.url().isEmpty()) ||
@@ -167,9 +89,7 @@ int QVBookmarksWindowController::heightLimit(int visibleScreenHeight) {
 }
 
 QFont QVBookmarksWindowController::nameFont() {
-    QFont font = QApplication::font();
-    font.setPixelSize(13);
-    return font;
+    return shortcutFont();
 }
 
 QVBookmarksWindowController::QVBookmarksWindowController() : isDarkMode_(&QVHelpers::isDarkMode) {}
@@ -209,19 +129,15 @@ QWidget* QVBookmarksWindowController::loadWindow() {
     arrows_ = std::make_unique<ScrollArrows>(bar, scrollView_, outlineView_, heightPadding);
 
     groupCell_ = std::make_unique<MWColorWellTableCellView>(groupCellIdentifier);
-    groupCell_->imageView()->setGeometry(5, (groupRowHeight - imageSize) / 2, imageSize, imageSize);
-    groupCell_->imageView()->setPixmap(barImage(QStringLiteral("icon-pinned")));
-    groupCell_->colorWell()->setGeometry(7, (groupRowHeight - 12) / 2, 12, 12);
+    groupCell_->imageView()->setGeometry(pinnedImageRect());
+    groupCell_->imageView()->setPixmap(image(QStringLiteral("icon-pinned")));
+    groupCell_->colorWell()->setGeometry(colorDotRect());
     groupCell_->expandoImageView()->resize(imageSize, imageSize);
-    QFont groupFont = nameFont();
-    groupFont.setPixelSize(12);
-    groupFont.setBold(true);
-    groupCell_->textField()->setFont(groupFont);
+    groupCell_->textField()->setFont(groupFont());
     groupCell_->textField()->move(groupTextLeft, 0);
     shortcutCell_ = std::make_unique<MWTableCellView>(columnIdentifier);
-    shortcutCell_->imageView()->setGeometry(8, (shortcutRowHeight - imageSize) / 2, imageSize,
-                                            imageSize);
-    shortcutCell_->textField()->setFont(nameFont());
+    shortcutCell_->imageView()->setGeometry(shortcutImageRect());
+    shortcutCell_->textField()->setFont(shortcutFont());
     shortcutCell_->textField()->move(shortcutTextLeft, 0);
     return bar;
 }
@@ -239,7 +155,10 @@ void QVBookmarksWindowController::mw_viewDidLoad() {
     outlineView_->setDarkMode([this] { return isDarkMode(); });
     outlineView_->setRowViewFactory(
         [this](const QVOutlineItem& item) { return outlineViewRowViewForItem(item); });
-    outlineView_->setItemDelegate(new CellDelegate(this, outlineView_));
+    rowDelegate_ = new BarRowDelegate(
+        outlineView_, [this](int row) { return groupTextSpace(row); },
+        [this] { return defaults().showExtensions(); });
+    outlineView_->setItemDelegate(rowDelegate_);
     connect(outlineView_, &QVOutlineView::didHoverItem, this,
             [this](const QVOutlineItem& item) { outlineViewDidHoverItem(outlineView_, item); });
     appearanceDidChange();
@@ -478,6 +397,10 @@ QVBookmarksWindowController::outlineViewRowViewForItem(const QVOutlineItem& item
     return std::make_unique<QVHoverRowView>();
 }
 
+int QVBookmarksWindowController::groupTextSpace(int row) const {
+    return BarRowLayout::groupTextSpace(scrollView_->width(), row == 0, settingsButton_->width());
+}
+
 MWTableCellView* QVBookmarksWindowController::outlineViewViewForItem(const QVOutlineItem& item,
                                                                      int row) {
     const int width = outlineView_->viewport()->width();
@@ -492,18 +415,11 @@ MWTableCellView* QVBookmarksWindowController::outlineViewViewForItem(const QVOut
         cell->colorWell()->setVisible(!pinned);
         cell->colorWell()->setBackgroundColor(group.color() ? group.color()->toQColor()
                                                             : QColor(Qt::transparent));
-        // The first row shares its line with the settings button.
-        const int left = text->x();
-        const int available =
-            scrollView_->width() - left - (row == 0 ? settingsButton_->width() : 15);
-        const int textWidth = std::max(
-            0, std::min(available,
-                        int(std::ceil(mw_stringWidthWithFont(group.name(), text->font())))));
-        text->setGeometry(left, 0, textWidth, groupRowHeight);
+        const int textWidth = groupTextWidth(group.name(), text->font(), groupTextSpace(row));
+        text->setGeometry(groupTextRect(textWidth));
         QLabel* expando = cell->expandoImageView();
-        expando->move(textWidth + left - 2, (groupRowHeight - expando->height()) / 2);
-        expando->setPixmap(barImage(group.isExpanded() ? QStringLiteral("icon-expanded")
-                                                       : QStringLiteral("icon-collapsed")));
+        expando->setGeometry(expanderRect(textWidth));
+        expando->setPixmap(expanderImage(group.isExpanded()));
         expando->show();
         return cell;
     }
@@ -511,8 +427,7 @@ MWTableCellView* QVBookmarksWindowController::outlineViewViewForItem(const QVOut
     MWTableCellView* cell = shortcutCell_.get();
     cell->setIdentifier(opensPopup(*file) ? folderCellIdentifier : columnIdentifier);
     cell->resize(width, shortcutRowHeight);
-    cell->textField()->setGeometry(shortcutTextLeft, 0, std::max(0, width - shortcutTextLeft - 8),
-                                   shortcutRowHeight);
+    cell->textField()->setGeometry(shortcutTextRect(width));
     cell->textField()->setText(file->title(defaults().showExtensions()));
     cell->textField()->setToolTip(toolTipForFile(file));
     cell->imageView()->setPixmap(file->image().pixmap(QSize(imageSize, imageSize)));
@@ -632,12 +547,13 @@ void QVBookmarksWindowController::hideFileWindow() {
 void QVBookmarksWindowController::appearanceDidChange() {
     const bool dark = isDarkMode();
     settingsButton_->setIcon(QIcon(
-        barImage(dark ? QStringLiteral("icon-settings-dark") : QStringLiteral("icon-settings"))));
+        image(dark ? QStringLiteral("icon-settings-dark") : QStringLiteral("icon-settings"))));
     const QColor background = dark ? QColor::fromRgbF(0.1f, 0.1f, 0.1f, 1.0f) : QColor(Qt::white);
     contentView_->setBackgroundColor(background);
     arrows_->setBackgroundColor(background);
-    // The cells' own colours, which a selected row turns white for a while.
+    // The names' own colours, which a selected row turns white for a while.
     const QColor text = dark ? QColor(236, 236, 240) : QColor(28, 28, 30);
+    rowDelegate_->setTextColor(text);
     for (MWTableCellView* cell :
          {static_cast<MWTableCellView*>(groupCell_.get()), shortcutCell_.get()}) {
         cell->setBackgroundStyle(MWTableCellView::Light);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class BarRowDelegate;
 class MWNoScrollView;
 class MWTableCellView;
 class MWColorWellTableCellView;
@@ -138,8 +139,10 @@ public:
     bool keyDown(qint64 keyCode);
     std::vector<int> tableViewSelectedOrClickedIndexes() const;
 
-    // The row's view and cell, as the outline draws them.
+    // The row's view, as the outline draws it.
     std::unique_ptr<QVRowView> outlineViewRowViewForItem(const QVOutlineItem& item) const;
+    // A cell configured as the row shows: its title, tool tip and parts' places. The
+    // rows are painted without it; this is for whoever asks what a row holds.
     MWTableCellView* outlineViewViewForItem(const QVOutlineItem& item, int row);
 
     // Snippets the user chose to copy or paste.
@@ -229,6 +232,10 @@ private:
     bool windowIsClosing_ = false;
     bool ignoreDoubleClick_ = false;
     std::function<bool()> isDarkMode_;
+    // The width a group's name may take on `row`.
+    int groupTextSpace(int row) const;
+
+    BarRowDelegate* rowDelegate_ = nullptr;
     std::unique_ptr<MWColorWellTableCellView> groupCell_;
     std::unique_ptr<MWTableCellView> shortcutCell_;
 };

@@ -1,3 +1,4 @@
+#include "bar/BarRowLayout.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "library/QVColorFile.h"
 #include "library/QVGroupManager.h"
@@ -382,6 +383,76 @@ TEST_F(BarContents, GroupCellsNarrowTheirNameAndShowWhetherTheyAreOpen) {
     EXPECT_FALSE(lower->colorWell()->isHidden());
     EXPECT_TRUE(lookAlike(lower->expandoImageView()->pixmap().toImage(),
                           QImage(":/images/icon-collapsed.png")));
+}
+
+// Counts the paints a widget and its children receive.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    void watch(QWidget* widget) {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Whether some opaque pixel of `area` has the colour, up to rounding.
+bool showsColour(const QImage& image, const QRect& area, const QColor& colour) {
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = pixels.pixel(x, y);
+            if (qAlpha(p) == 255 && std::abs(qRed(p) - colour.red()) <= 2 &&
+                std::abs(qGreen(p) - colour.green()) <= 2 &&
+                std::abs(qBlue(p) - colour.blue()) <= 2)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(BarContents, RowsPaintTheirNamesWhiteWhenSelectedWithoutTheCellWidgets) {
+    QVFilePtr chosen = file("chosen");
+    QVFilePtr other = file("other");
+    QVGroupPtr group = groupNamed("G", {chosen, other});
+    makeBar({group});
+    bool dark = false;
+    bar->setDarkModeSource([&dark] { return dark; });
+    showBar();
+    const int chosenRow = outline().rowForItem({group, chosen});
+    const int otherRow = outline().rowForItem({group, other});
+    outline().selectRow(chosenRow);
+    // The shared cells as a caller left them: painting the rows must not use them.
+    MWTableCellView* cell = bar->outlineViewViewForItem({group, other}, otherRow);
+    PaintCounter counter;
+    counter.watch(cell);
+    counter.watch(bar->outlineViewViewForItem({group, {}}, 1));
+    QWidget* viewport = outline().viewport();
+    auto textArea = [&](int row) {
+        const QRect rect = outline().rectOfRow(row);
+        return BarRowLayout::shortcutTextRect(viewport->width())
+            .translated(viewport->mapFrom(&outline(), rect.topLeft()));
+    };
+    const QColor white(Qt::white);
+    for (const auto& [isDark, name] :
+         {std::pair{false, QColor(28, 28, 30)}, std::pair{true, QColor(236, 236, 240)}}) {
+        dark = isDark;
+        Q_EMIT Appearance::shared().interfaceStyleChanged();
+        const QImage shown = viewport->grab().toImage();
+        EXPECT_TRUE(showsColour(shown, textArea(chosenRow), white)) << isDark;
+        EXPECT_FALSE(showsColour(shown, textArea(chosenRow), name)) << isDark;
+        EXPECT_TRUE(showsColour(shown, textArea(otherRow), name)) << isDark;
+        EXPECT_FALSE(showsColour(shown, textArea(otherRow), white)) << isDark;
+    }
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(cell->textField()->text(), "other");
 }
 
 TEST_F(BarContents, TogglingAGroupSavesSilentlyAndIgnoresDoubleClicksForTwoTenths) {
