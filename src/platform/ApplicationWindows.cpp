@@ -8,9 +8,10 @@
 namespace ApplicationWindows {
 namespace {
 // Qt's tray icon on X11 is a top-level widget of ours embedded in the tray; it
-// stays when the application hides.
-bool isTrayIcon(const QWidget* window) {
-    return window->inherits("QSystemTrayIconSys");
+// stays when the application hides. So does the tray's balloon (a tool tip
+// window), which may be telling the user why the open that hides us failed.
+bool staysWhenHiding(const QWidget* window) {
+    return window->inherits("QSystemTrayIconSys") || window->windowType() == Qt::ToolTip;
 }
 } // namespace
 
@@ -19,7 +20,7 @@ void hideApplication() {
     // us), that window keeps it.
     const bool hadFocus = QGuiApplication::applicationState() == Qt::ApplicationActive;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !isTrayIcon(window))
+        if (window->isVisible() && !staysWhenHiding(window))
             window->hide();
     }
     if (hadFocus)

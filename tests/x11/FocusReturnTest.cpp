@@ -51,8 +51,13 @@ TEST_F(FocusReturn, HidingOurWindowsGivesTheFocusBackToTheWindowBeforeOurs) {
     ASSERT_TRUE(processEventsUntil(
         [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
 
+    // The tray's balloon, telling why an open failed, outlives the hiding.
+    QWidget balloon(nullptr, Qt::ToolTip);
+    balloon.resize(200, 60);
+    balloon.show();
     ApplicationWindows::hideApplication();
     EXPECT_FALSE(ours.isVisible());
+    EXPECT_TRUE(balloon.isVisible());
     EXPECT_TRUE(becomesActive(other.id()));
 }
 
