@@ -1,5 +1,6 @@
 #include "bar/STDockableWindowController.h"
 
+#include "bar/DockedFrame.h"
 #include "bar/QVWindow.h"
 #include "platform/Application.h"
 #include "platform/ApplicationWindows.h"
@@ -8,6 +9,7 @@
 #include "platform/TaskbarPresence.h"
 #include "settings/WIUserDefaults.h"
 #include "toolkit/MWCore.h"
+#include "toolkit/MWView.h"
 #include "toolkit/MWWindowHelpers.h"
 #include "toolkit/SavedFrame.h"
 
@@ -126,12 +128,8 @@ void STDockableWindowController::setStatusItem(MTStatusItem* item) {
 }
 
 QRect STDockableWindowController::dockedWindowFrame(const QRect& bar, const QRect& icon,
-                                                    const QRect& screen) {
-    // Hanging from the icon's bottom-left corner, with no gap.
-    QRect frame(QPoint(icon.left(), icon.top() + icon.height()), bar.size());
-    if (!screen.isEmpty() && frame.left() + frame.width() > screen.left() + screen.width())
-        frame.moveLeft(icon.left() + icon.width() - frame.width());
-    return frame;
+                                                    const QRect& screen, const QRect& available) {
+    return DockedFrame::frame(bar.size(), icon, screen, available);
 }
 
 QRect STDockableWindowController::dockedWindowFrame() const {
@@ -139,14 +137,40 @@ QRect STDockableWindowController::dockedWindowFrame() const {
     QScreen* screen = QGuiApplication::screenAt(icon.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect();
     return dockedWindowFrame(const_cast<STDockableWindowController*>(this)->window()->geometry(),
-                             icon, area);
+                             icon, screen ? screen->geometry() : QRect(),
+                             screen ? screen->availableGeometry() : QRect());
+}
+
+void STDockableWindowController::roundCornersAwayFromPanel() {
+    // Square against the panel, rounded on the sides that stand free.
+    int corners = MWView::BottomLeft | MWView::BottomRight;
+    const QRect icon = statusItem_ ? statusItem_->frame() : QRect();
+    if (docked_ && !icon.isNull()) {
+        QScreen* screen = QGuiApplication::screenAt(icon.center());
+        switch (DockedFrame::panelEdge(icon, screen ? screen->geometry() : QRect(),
+                                       screen ? screen->availableGeometry() : QRect())) {
+        case DockedFrame::PanelEdge::Top:
+            break;
+        case DockedFrame::PanelEdge::Bottom:
+            corners = MWView::TopLeft | MWView::TopRight;
+            break;
+        case DockedFrame::PanelEdge::Left:
+            corners = MWView::TopRight | MWView::BottomRight;
+            break;
+        case DockedFrame::PanelEdge::Right:
+            corners = MWView::TopLeft | MWView::BottomLeft;
+            break;
+        }
+    }
+    if (auto* content = window()->findChild<MWView*>(QStringLiteral("contentView")))
+        content->setRoundedCorners(corners);
 }
 
 void STDockableWindowController::dockWindowAnimated(bool animated, bool showWindow) {
     const QRect frame = dockedWindowFrame();
     QPointer<QWidget> bar = window();
+    roundCornersAwayFromPanel();
     auto place = [bar, frame] {
         if (bar)
             bar->setGeometry(frame);
@@ -250,6 +274,7 @@ void STDockableWindowController::actuallyShowWindow(bool) {
     windowWillShow();
     // The tray says nothing when its icon moves; its place is read at each showing.
     repositionDockedWindow();
+    roundCornersAwayFromPanel();
     QWidget* bar = window();
     if (fade_)
         fade_->stop();

@@ -40,8 +40,10 @@ public:
     QAction* toggleDockedAction() const { return toggleDockedAction_; }
     void dockWindowAnimated(bool animated, bool showWindow);
     QRect dockedWindowFrame() const;
-    // The docked frame of a bar of frame `bar` under an icon at `icon` on a screen `screen`.
-    static QRect dockedWindowFrame(const QRect& bar, const QRect& icon, const QRect& screen);
+    // The docked frame of a bar of frame `bar` hanging from an icon at `icon` on
+    // a screen `screen` whose free area (what the panels leave) is `available`.
+    static QRect dockedWindowFrame(const QRect& bar, const QRect& icon, const QRect& screen,
+                                   const QRect& available);
     // Tests: the next click is taken as the first one, as in a fresh process.
     static void forgetPreviousClickForTesting();
     QString undockedFrameString() const;
@@ -81,6 +83,7 @@ private:
     void updateToggleDockedAction();
     QMenu* defaultContextMenu();
     void setMovable(bool movable);
+    void roundCornersAwayFromPanel();
     void setWindowAlpha(double alpha, bool animated);
     void setFrameFromString(const QString& text);
 

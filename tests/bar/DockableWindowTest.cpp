@@ -16,29 +16,44 @@
 
 namespace {
 
-TEST(DockedFrame, HangsUnderTheIconAndKeepsInsideTheScreen) {
+TEST(DockedFrame, HangsFromTheIconAwayFromThePanelInsideTheFreeArea) {
     const QRect screen(0, 0, 1280, 800);
+    const QSize bar(200, 300);
     struct Case {
         const char* what;
         QRect icon;
-        QSize bar;
+        QRect available;
         QRect expected;
     };
     const std::vector<Case> cases = {
-        {"room to the right", QRect(600, 0, 24, 22), QSize(200, 300), QRect(600, 22, 200, 300)},
-        {"too close to the right edge", QRect(1200, 0, 24, 22), QSize(200, 300),
+        {"top panel, room to the right", QRect(600, 0, 24, 22), QRect(0, 22, 1280, 778),
+         QRect(600, 22, 200, 300)},
+        {"top panel, too close to the right edge", QRect(1200, 0, 24, 22), QRect(0, 22, 1280, 778),
          QRect(1024, 22, 200, 300)},
-        {"exactly fits", QRect(1080, 0, 24, 22), QSize(200, 300), QRect(1080, 22, 200, 300)},
+        {"top panel, exactly fits", QRect(1080, 0, 24, 22), QRect(0, 22, 1280, 778),
+         QRect(1080, 22, 200, 300)},
+        {"top panel taller than the icon: below the panel", QRect(600, 4, 24, 22),
+         QRect(0, 30, 1280, 770), QRect(600, 30, 200, 300)},
+        {"bottom panel: above the icon", QRect(1200, 770, 24, 30), QRect(0, 0, 1280, 770),
+         QRect(1024, 470, 200, 300)},
+        {"bottom panel taller than the icon: above the panel", QRect(600, 774, 24, 22),
+         QRect(0, 0, 1280, 764), QRect(600, 464, 200, 300)},
+        {"left panel: to its right", QRect(4, 400, 24, 24), QRect(32, 0, 1248, 800),
+         QRect(32, 400, 200, 300)},
+        {"right panel near the bottom: to its left, standing on the free area's bottom",
+         QRect(1252, 700, 24, 24), QRect(0, 0, 1248, 800), QRect(1048, 424, 200, 300)},
+        {"no panel known: the nearest edge", QRect(1250, 780, 1, 1), QRect(),
+         QRect(1051, 480, 200, 300)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(
-            STDockableWindowController::dockedWindowFrame(QRect(QPoint(), c.bar), c.icon, screen),
-            c.expected)
+        EXPECT_EQ(STDockableWindowController::dockedWindowFrame(QRect(QPoint(), bar), c.icon,
+                                                                screen, c.available),
+                  c.expected)
             << c.what;
-    EXPECT_EQ(STDockableWindowController::dockedWindowFrame(QRect(0, 0, 200, 300),
-                                                            QRect(1200, 0, 24, 22), QRect()),
+    EXPECT_EQ(STDockableWindowController::dockedWindowFrame(
+                  QRect(0, 0, 200, 300), QRect(1200, 0, 24, 22), QRect(), QRect()),
               QRect(1200, 22, 200, 300))
-        << "without a screen there is no right-edge correction";
+        << "without a screen the bar simply hangs below the icon";
 }
 
 // A bar controller that records its hooks.

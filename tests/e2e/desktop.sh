@@ -24,13 +24,31 @@ tied=()
 command -v setpriv >/dev/null && tied=(setpriv --pdeathsig KILL)
 fail() { echo "FAIL: $*"; exit 1; }
 
+# PANEL chooses the panel holding the tray: "trayer-top" (the default), or
+# "tint2-bottom", tint2's own default panel along the bottom of the screen.
 start_desktop() {
     "${tied[@]}" openbox >/dev/null 2>&1 &
     wm=$!
     for _ in $(seq 50); do xdotool get_desktop >/dev/null 2>&1 && break; sleep 0.1; done
-    "${tied[@]}" trayer --edge top --align right --widthtype request --height 22 --SetDockType true &
-    tray=$!
-    for _ in $(seq 50); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
+    case "${PANEL:-trayer-top}" in
+    tint2-bottom)
+        command -v tint2 >/dev/null || { echo "tint2 is not installed"; exit 77; }
+        "${tied[@]}" tint2 -c /etc/xdg/tint2/tint2rc >/dev/null 2>&1 &
+        tray=$!
+        for _ in $(seq 50); do xdotool search --class tint2 >/dev/null 2>&1 && break; sleep 0.1; done
+        ;;
+    *)
+        "${tied[@]}" trayer --edge top --align right --widthtype request --height 22 --SetDockType true &
+        tray=$!
+        for _ in $(seq 50); do xdotool search --class trayer >/dev/null 2>&1 && break; sleep 0.1; done
+        ;;
+    esac
+}
+
+# Sets `area` to "x y width height" of the free area the panels leave (the
+# window manager's work area).
+read_work_area() {
+    area=$(xprop -root _NET_WORKAREA | sed -E 's/.*= ([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+).*/\1 \2 \3 \4/')
 }
 
 # Sets `icon` to "x y width height" of our embedded window in the tray once it

@@ -35,8 +35,19 @@ for _ in $(seq 50); do [ -n "$(bar_geometry)" ] && break; sleep 0.1; done
 read -r bx by bw bh <<<"$(bar_geometry)"
 [ -n "${bx:-}" ] || fail "the first click did not show the bar"
 echo "bar at $bx,$by size ${bw}x$bh"
-[ "$by" -eq $((iy + ih)) ] || fail "the bar's top ($by) is not the icon's bottom ($((iy + ih)))"
-if [ $((ix + bw)) -le 1280 ]; then
+read_work_area
+read -r ax ay aw ah <<<"$area"
+echo "free area at $ax,$ay size ${aw}x$ah (panel: ${PANEL:-trayer-top})"
+if [ "$iy" -lt $((ay + ah / 2)) ]; then
+    [ "$by" -eq $((iy + ih)) ] || [ "$by" -eq "$ay" ] ||
+        fail "under a top panel the bar's top ($by) is neither the icon's bottom nor the free area's top"
+else
+    [ $((by + bh)) -eq "$iy" ] || [ $((by + bh)) -eq $((ay + ah)) ] ||
+        fail "above a bottom panel the bar's bottom ($((by + bh))) is neither the icon's top nor the free area's bottom"
+fi
+[ "$bx" -ge "$ax" ] && [ "$by" -ge "$ay" ] && [ $((bx + bw)) -le $((ax + aw)) ] &&
+    [ $((by + bh)) -le $((ay + ah)) ] || fail "the bar is not entirely inside the free area"
+if [ $((ix + bw)) -le $((ax + aw)) ]; then
     [ "$bx" -eq "$ix" ] || fail "the bar is not left-aligned with the icon"
 else
     [ $((bx + bw)) -eq $((ix + iw)) ] || fail "the bar is not right-aligned with the icon"

@@ -28,9 +28,18 @@ protected:
     }
 
     // Another program's window comes to the front, as a click on it would bring it.
+    // The request can cross the window manager's own handling of a window just
+    // mapped, which a click never does: it is asked again until it holds.
     static bool bringToFront(ForeignWindow& window) {
-        return window.waitUntilManaged() && FrontmostWindow::activate(window.id()) &&
-               becomesActive(window.id());
+        if (!window.waitUntilManaged())
+            return false;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (FrontmostWindow::activate(window.id()) &&
+                processEventsUntil([&window] { return FrontmostWindow::active() == window.id(); },
+                                   500))
+                return true;
+        }
+        return becomesActive(window.id());
     }
 
     bool showOurs() {
