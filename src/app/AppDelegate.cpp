@@ -231,11 +231,16 @@ void AppDelegate::openAbout() {
     openManageWindowAtRow(WIMainWindowController::AboutModuleRow);
 }
 
+AlertRequest AppDelegate::loadFailureAlert() {
+    AlertRequest alert{QStringLiteral("Error Loading Bookmarks Database"),
+                       QStringLiteral("There was an error loading the Quiverlane database."),
+                       {QStringLiteral("Contact Support"), QStringLiteral("Quit")}};
+    alert.defaultButton = alert.escapeButton = 1;
+    return alert;
+}
+
 void AppDelegate::showLoadFailureAlertAndQuit() {
-    const int choice =
-        Alert::runModal({QStringLiteral("Error Loading Bookmarks Database"),
-                         QStringLiteral("There was an error loading the Quiverlane database."),
-                         {QStringLiteral("Contact Support"), QStringLiteral("Quit")}});
+    const int choice = Alert::runModal(loadFailureAlert());
     if (choice == 0)
         Workspace::openURL(supportPage);
     if (Application* app = Application::shared())

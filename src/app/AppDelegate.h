@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Alert.h"
+
 #include "platform/Application.h"
 
 #include <QObject>
@@ -19,6 +21,9 @@ class AppDelegate : public QObject, public ApplicationDelegate {
     Q_OBJECT
 public:
     static const QUrl supportPage;
+    // The alert of a library that does not decode: "Quit" answers Return and
+    // Escape, so that a stray key never opens a web page.
+    static AlertRequest loadFailureAlert();
 
     explicit AppDelegate(WIUserDefaults& defaults);
     ~AppDelegate() override;

@@ -85,7 +85,11 @@ std::vector<QAbstractButton*> fill(QMessageBox& box, const AlertRequest& request
     // With no buttons named, the platform's own single default button.
     if (buttons.empty())
         buttons.push_back(box.addButton(QMessageBox::Ok));
-    box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    const auto valid = [&buttons](int index) { return index >= 0 && index < int(buttons.size()); };
+    box.setDefaultButton(static_cast<QPushButton*>(
+        buttons.at(valid(request.defaultButton) ? request.defaultButton : 0)));
+    if (valid(request.escapeButton))
+        box.setEscapeButton(buttons.at(request.escapeButton));
     if (request.showsSuppressionButton)
         box.setCheckBox(new QCheckBox(suppressionButtonTitle()));
     return buttons;

@@ -9,9 +9,13 @@ class QWidget;
 struct AlertRequest {
     QString messageText;
     QString informativeText;
-    QStringList buttons; // the first is the default
+    QStringList buttons;
     // A check box under the text for the person to say "do not show this again".
     bool showsSuppressionButton = false;
+    // The button Return presses (the first, unless said otherwise).
+    int defaultButton = 0;
+    // The button Escape presses; -1 leaves it to the toolkit.
+    int escapeButton = -1;
 };
 
 struct AlertAnswer {

@@ -146,6 +146,8 @@ TEST_P(UndecodableLibrary, AnswersNoShowsTheAlertAndLeavesTheStoredBytesAlone) {
         EXPECT_EQ(alerts[0].messageText, "Error Loading Bookmarks Database");
         EXPECT_EQ(alerts[0].informativeText, "There was an error loading the Quiverlane database.");
         EXPECT_EQ(alerts[0].buttons, QStringList({"Contact Support", "Quit"}));
+        EXPECT_EQ(alerts[0].defaultButton, 1) << "Return quits, it opens no web page";
+        EXPECT_EQ(alerts[0].escapeButton, 1);
         EXPECT_EQ(opened.size(), button == 0 ? 1u : 0u) << bad.what;
         EXPECT_EQ(QVGroupManager::sharedInstance().groups(), storeBefore) << bad.what;
         EXPECT_EQ(readFile(settings.settingsFile()), onDisk) << bad.what;

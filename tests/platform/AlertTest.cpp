@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -63,6 +64,33 @@ TEST(Alert, TheRealBoxOffersItsSuppressionCheckBoxOnlyWhenAsked) {
         if (c.shows) {
             EXPECT_EQ(person.checkBoxText, Alert::suppressionButtonTitle());
         }
+    }
+}
+
+TEST(Alert, ReturnAndEscapePressTheButtonsTheyAreGiven) {
+    struct Case {
+        const char* what;
+        int defaultButton;
+        int escapeButton;
+        Qt::Key key;
+        int chosen;
+    };
+    const std::vector<Case> cases = {
+        {"Return, nothing said: the first", 0, -1, Qt::Key_Return, 0},
+        {"Return on a chosen default", 1, -1, Qt::Key_Return, 1},
+        {"Escape on a chosen escape button", 0, 1, Qt::Key_Escape, 1},
+        {"a default out of range: the first", 7, -1, Qt::Key_Return, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTimer::singleShot(50, [key = c.key] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, key);
+        });
+        AlertRequest request{"Message", "Details", {"Contact Support", "Quit"}};
+        request.defaultButton = c.defaultButton;
+        request.escapeButton = c.escapeButton;
+        EXPECT_EQ(Alert::runModal(request), c.chosen);
     }
 }
 
