@@ -352,8 +352,6 @@ void STDockableWindowController::windowDidResignKey() {
         statusItem_->setActive(false);
     if (!defaults().isBackgroundApp())
         actuallyHideWindow(false);
-    if (!defaults().shouldKeepAbove() && statusItem_)
-        statusItem_->setActive(false);
 }
 
 void STDockableWindowController::setWindowLevel() {
