@@ -13,8 +13,8 @@
 #include <QSaveFile>
 
 const QString CCSandboxHelper::scriptFileName = QStringLiteral("Quiverlane Helper.scpt");
-const QString CCSandboxHelper::scriptText =
-    QStringLiteral(R"(tell application "System Events" to keystroke "v" using command down)");
+const QString CCSandboxHelper::scriptText = QStringLiteral(
+    "Quiverlane's direct paste is set up: this file marks it, and nothing runs it.\n");
 
 namespace {
 

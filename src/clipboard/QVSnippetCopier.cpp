@@ -18,11 +18,10 @@ const QVSnippetCopier::Notice QVSnippetCopier::unableToPasteNotice = {
     QStringLiteral("Could not find the Quiverlane Helper")};
 const QVSnippetCopier::Notice QVSnippetCopier::copiedSnippetNotice = {
     QStringLiteral("Copied Text Snippet!"),
-    QStringLiteral("You can now paste the snippet by using Command-V or Right Click and Paste.")};
+    QStringLiteral("You can now paste the snippet by using Ctrl+V or Right Click and Paste.")};
 const QVSnippetCopier::Notice QVSnippetCopier::copiedSwatchNotice = {
     QStringLiteral("Copied Color Swatch!"),
-    QStringLiteral(
-        "You can now paste the color swatch by using Command-V or Right Click and Paste.")};
+    QStringLiteral("You can now paste the color swatch by using Ctrl+V or Right Click and Paste.")};
 
 namespace {
 

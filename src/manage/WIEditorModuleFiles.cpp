@@ -379,8 +379,8 @@ void WIEditorModule::updateFilesMenu(QMenu* menu) {
     // The sheets that edit are not part of the program yet.
     addMenuItem(menu, editTitle, &WIEditorModule::edit)->setEnabled(false);
     menu->addSeparator();
-    addMenuItem(menu, QStringLiteral("Show In Finder"), &WIEditorModule::showInFinder);
-    addMenuItem(menu, QStringLiteral("Quick Look"), &WIEditorModule::quickLook);
+    addMenuItem(menu, QStringLiteral("Show in File Manager"), &WIEditorModule::showInFinder);
+    addMenuItem(menu, QStringLiteral("Preview"), &WIEditorModule::quickLook);
     menu->addSeparator();
     addMenuItem(menu, QStringLiteral("Move Up"), &WIEditorModule::moveFilesUp);
     addMenuItem(menu, QStringLiteral("Move Down"), &WIEditorModule::moveFilesDown);

@@ -325,8 +325,8 @@ bool WIMainWindowController::windowShouldClose(QWidget* window) {
         AlertRequest request{
             QStringLiteral("%1 will continue to run in the background").arg(programName),
             QStringLiteral(
-                "You can access the preferences by clicking on the icon located in the top "
-                "menubar."),
+                "You can access the preferences by clicking on the icon located in the system "
+                "tray."),
             {QStringLiteral("Okay")}};
         request.showsSuppressionButton = true;
         const AlertAnswer answer = Alert::runModalWithAnswer(request);

@@ -31,7 +31,7 @@ protected:
     std::unique_ptr<WIUserDefaults> defaults_ = settings_.makeDefaults();
 };
 
-TEST_F(SandboxHelper, WritesTheOneLineScriptIntoTheApplicationScriptsFolderWhenMissing) {
+TEST_F(SandboxHelper, WritesItsMarkerIntoTheApplicationScriptsFolderWhenMissing) {
     CCSandboxHelper helper(defaults_.get());
     const QString script = scriptsFolder() + "/Quiverlane Helper.scpt";
     EXPECT_EQ(helper.scriptURL().toLocalFile(), script);
@@ -40,9 +40,10 @@ TEST_F(SandboxHelper, WritesTheOneLineScriptIntoTheApplicationScriptsFolderWhenM
 
     helper.installAppleScriptIfNeeded();
     EXPECT_TRUE(helper.helperIsInstalled());
-    EXPECT_EQ(
-        readFile(script),
-        QByteArray(R"(tell application "System Events" to keystroke "v" using command down)"));
+    EXPECT_EQ(readFile(script),
+              QByteArray("Quiverlane's direct paste is set up: this file marks it, and nothing "
+                         "runs it.\n"))
+        << "a marker, and no script of the other platform";
 
     // A script the helper program left is not looked into, nor replaced.
     QFile other(script);

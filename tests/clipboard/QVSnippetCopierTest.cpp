@@ -87,7 +87,7 @@ TEST_F(SnippetCopying, CopiesTellsHidesAndPastesAsTheSettingsSay) {
                                          "Could not find the Quiverlane Helper"};
     const QVSnippetCopier::Notice copied{
         "Copied Text Snippet!",
-        "You can now paste the snippet by using Command-V or Right Click and Paste."};
+        "You can now paste the snippet by using Ctrl+V or Right Click and Paste."};
     const std::vector<CopyCase> cases = {
         {"two texts", {"A", "B"}, false, false, true, "A\n\nB", {copied}, true, false},
         {"the last without contents",

@@ -63,8 +63,8 @@ TEST_F(ManageWindowClosing, SaysTheProgramRunsOnInTheBackground) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].messageText, "Quiverlane will continue to run in the background");
     EXPECT_EQ(alerts[0].informativeText,
-              "You can access the preferences by clicking on the icon located in the top "
-              "menubar.");
+              "You can access the preferences by clicking on the icon located in the system "
+              "tray.");
     EXPECT_EQ(alerts[0].buttons, QStringList({"Okay"}));
     EXPECT_TRUE(alerts[0].showsSuppressionButton);
 }

@@ -95,8 +95,8 @@ TEST_F(ShortcutEditor, TheMenuFitsTheShortcut) {
     QVFilePtr bookmark = LocalItems::addWebBookmark("Example", "https://example.com/");
     openEditor({pinnedGroup(),
                 groupNamed("A", {shortcutTo(folder.write("plain.txt")), missing, bookmark})});
-    const QStringList common{"-",       "Show In Finder", "Quick Look", "-",
-                             "Move Up", "Move Down",      "-",          "Remove"};
+    const QStringList common{
+        "-", "Show in File Manager", "Preview", "-", "Move Up", "Move Down", "-", "Remove"};
     EXPECT_EQ(fileMenuForRow(0), QStringList{"Edit Display Name"} + common);
     EXPECT_EQ(fileMenuForRow(1), QStringList{"Remove"}) << "a shortcut in error can only go";
     EXPECT_EQ(fileMenuForRow(2), QStringList{"Edit"} + common);
