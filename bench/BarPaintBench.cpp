@@ -1,29 +1,22 @@
 // The bar shown with 1,000 rows, every one of them drawn in one paint of the list:
 // by the bar's own painting, and by configuring and rendering a cell widget per
 // row, the way the bar drew them before, for comparison in the same run.
+#include "BenchSession.h"
 #include "bar/QVBookmarksWindowController.h"
 #include "library/QVGroupManager.h"
 #include "toolkit/MWTableCellView.h"
 
-#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
-#include <QThread>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 // One group row and its shortcuts.
 constexpr int shortcutCount = 999;
-
-void settleEvents() {
-    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
-    for (int idle = 0; idle < 2;)
-        idle = dispatcher->processEvents(QEventLoop::AllEvents) ? 0 : idle + 1;
-}
 
 struct ThousandRowBar {
     QTemporaryDir dir;
@@ -46,15 +39,15 @@ struct ThousandRowBar {
         bar->window();
         bar->setCanHide(false);
         bar->actuallyShowWindow(false);
-        settleEvents();
+        BenchSession::settle();
     }
 };
 
-ThousandRowBar& thousandRowBar() {
-    static ThousandRowBar made;
-    if (made.bar->outlineView()->numberOfRows() != shortcutCount + 1)
+// Made for each benchmark and gone with it: a bar left over would take every
+// later benchmark's library changes too, and outlive the application.
+void checkRows(const ThousandRowBar& shown) {
+    if (shown.bar->outlineView()->numberOfRows() != shortcutCount + 1)
         qFatal("The bar does not show its 1,000 rows");
-    return made;
 }
 
 // Each row drawn by rendering the one cell widget the bar configures for it.
@@ -81,8 +74,9 @@ private:
     QAbstractItemDelegate* sizes_;
 };
 
-void paintEveryRow(benchmark::State& state) {
-    QWidget* viewport = thousandRowBar().bar->outlineView()->viewport();
+void paintEveryRow(benchmark::State& state, const ThousandRowBar& shown) {
+    checkRows(shown);
+    QWidget* viewport = shown.bar->outlineView()->viewport();
     // The list is as tall as its rows, so its whole viewport is every row.
     QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -93,16 +87,18 @@ void paintEveryRow(benchmark::State& state) {
 }
 
 void PaintThousandRows(benchmark::State& state) {
-    paintEveryRow(state);
+    const ThousandRowBar shown;
+    paintEveryRow(state, shown);
 }
 
 void PaintThousandRowsByRenderingCells(benchmark::State& state) {
-    QVBookmarksWindowController* bar = thousandRowBar().bar.get();
+    const ThousandRowBar shown;
+    QVBookmarksWindowController* bar = shown.bar.get();
     QVOutlineView* outline = bar->outlineView();
     QAbstractItemDelegate* own = outline->itemDelegate();
     CellRenderingDelegate rendering(bar, own);
     outline->setItemDelegate(&rendering);
-    paintEveryRow(state);
+    paintEveryRow(state, shown);
     outline->setItemDelegate(own);
 }
 

@@ -8,11 +8,9 @@
 #include "platform/NotificationCenter.h"
 #include "platform/VolumeMonitor.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
@@ -55,13 +53,6 @@ private:
     std::chrono::steady_clock::time_point wall_;
     double cpu_;
 };
-
-// Runs the event loop until nothing is left to do now: queued reloads, repaints.
-void settle() {
-    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
-    for (int idle = 0; idle < 2;)
-        idle = dispatcher->processEvents(QEventLoop::AllEvents) ? 0 : idle + 1;
-}
 
 struct ShownBar {
     QTemporaryDir dir;
@@ -115,14 +106,14 @@ struct ShownBar {
         // drawn.
         bar->setCanHide(false);
         bar->actuallyShowWindow(false);
-        settle();
+        BenchSession::settle();
     }
 
     // One full reload and its repaint, as the floor the changes are held to.
     Seconds fullReload() {
         const Stopwatch watch;
         bar->reloadData();
-        settle();
+        BenchSession::settle();
         return watch.elapsed();
     }
 };
@@ -148,7 +139,7 @@ void FullReloadOf10000(benchmark::State& state) {
     ShownBar& shown = shownBar();
     for (auto _ : state) {
         shown.bar->reloadData();
-        settle();
+        BenchSession::settle();
     }
     state.SetItemsProcessed(state.iterations() * groupCount * shortcutsPerGroup);
 }
@@ -162,7 +153,7 @@ void Post1000ChangesIn10000(benchmark::State& state) {
         const Stopwatch watch;
         for (int i = 0; i < changedCount; ++i)
             center.post(QVFile::didChangeNotification, shown.all[i * volumeStride + 5].get());
-        settle();
+        BenchSession::settle();
         changes += watch.elapsed();
         state.PauseTiming();
         reload += shown.fullReload();
@@ -182,14 +173,14 @@ void UnmountVolumeOf1000In10000(benchmark::State& state) {
         const Stopwatch watch;
         monitor.applyMountTable(shown.withoutVolume);
         reacting += watch.elapsed();
-        settle();
+        BenchSession::settle();
         unmount += watch.elapsed();
         state.PauseTiming();
         if (!shown.onVolume.front()->hasError())
             state.SkipWithError("the shortcuts on the volume did not see it go");
         reload += shown.fullReload();
         monitor.applyMountTable(shown.withVolume); // the volume comes back for the next round
-        settle();
+        BenchSession::settle();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * int64_t(shown.onVolume.size()));

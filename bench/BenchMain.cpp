@@ -1,8 +1,10 @@
 #include "BenchSession.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -12,6 +14,12 @@ std::vector<std::function<void()>>& releases() {
     return pending;
 }
 } // namespace
+
+void BenchSession::settle() {
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    for (int idle = 0; idle < 2;)
+        idle = dispatcher->processEvents(QEventLoop::AllEvents) ? 0 : idle + 1;
+}
 
 void BenchSession::atEnd(std::function<void()> release) {
     releases().push_back(std::move(release));

@@ -11,6 +11,9 @@ namespace BenchSession {
 void atEnd(std::function<void()> release);
 
 // `object`, destroyed after the last benchmark.
+// Runs the event loop until nothing is left to do now: queued reloads, repaints.
+void settle();
+
 template <class T> T* keepUntilEnd(T* object) {
     atEnd([object] { delete object; });
     return object;

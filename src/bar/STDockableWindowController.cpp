@@ -132,24 +132,31 @@ QRect STDockableWindowController::dockedWindowFrame(const QRect& bar, const QRec
     return DockedFrame::frame(bar.size(), icon, screen, available);
 }
 
-QRect STDockableWindowController::dockedWindowFrame() const {
-    const QRect icon = statusItem_ ? statusItem_->frame() : QRect();
-    QScreen* screen = QGuiApplication::screenAt(icon.center());
+STDockableWindowController::IconPlace STDockableWindowController::iconPlace() const {
+    IconPlace place;
+    place.icon = statusItem_ ? statusItem_->frame() : QRect();
+    QScreen* screen = QGuiApplication::screenAt(place.icon.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        place.screen = screen->geometry();
+        place.available = screen->availableGeometry();
+    }
+    return place;
+}
+
+QRect STDockableWindowController::dockedWindowFrame() const {
+    const IconPlace place = iconPlace();
     return dockedWindowFrame(const_cast<STDockableWindowController*>(this)->window()->geometry(),
-                             icon, screen ? screen->geometry() : QRect(),
-                             screen ? screen->availableGeometry() : QRect());
+                             place.icon, place.screen, place.available);
 }
 
 void STDockableWindowController::roundCornersAwayFromPanel() {
     // Square against the panel, rounded on the sides that stand free.
     int corners = MWView::BottomLeft | MWView::BottomRight;
-    const QRect icon = statusItem_ ? statusItem_->frame() : QRect();
-    if (docked_ && !icon.isNull()) {
-        QScreen* screen = QGuiApplication::screenAt(icon.center());
-        switch (DockedFrame::panelEdge(icon, screen ? screen->geometry() : QRect(),
-                                       screen ? screen->availableGeometry() : QRect())) {
+    const IconPlace place = iconPlace();
+    if (docked_ && !place.icon.isNull()) {
+        switch (DockedFrame::panelEdge(place.icon, place.screen, place.available)) {
         case DockedFrame::PanelEdge::Top:
             break;
         case DockedFrame::PanelEdge::Bottom:

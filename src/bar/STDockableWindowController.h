@@ -84,6 +84,13 @@ private:
     QMenu* defaultContextMenu();
     void setMovable(bool movable);
     void roundCornersAwayFromPanel();
+    // The tray icon's frame, and the whole and the free area of its screen.
+    struct IconPlace {
+        QRect icon;
+        QRect screen;
+        QRect available;
+    };
+    IconPlace iconPlace() const;
     void setWindowAlpha(double alpha, bool animated);
     void setFrameFromString(const QString& text);
 
