@@ -26,6 +26,12 @@ inline void dragWithPointer(TestPointer& pointer, QPoint from, QPoint to) {
     for (int i = 1; i <= count; ++i) {
         const QPoint at = from + (to - from) * i / count;
         steps.push_back([&pointer, at] { pointer.moveTo(at.x(), at.y()); });
+        // A person's hand lingers once the drag has begun; a busy program needs
+        // that moment to start its drag before the pointer is far away.
+        if (i == 2) {
+            for (int pause = 0; pause < 5; ++pause)
+                steps.push_back([] {});
+        }
     }
     steps.push_back([&pointer, to] { pointer.moveTo(to.x(), to.y()); });
     steps.push_back([&pointer] { pointer.release(); });
